@@ -47,11 +47,12 @@ inline void UnHideModelRow(Model& m, int r) {
 // The expanded node at display row d contracted: every shown row of its span goes out of sight
 // under it. A contracted node among them whose rows lie inside the span is marked open (the
 // outer node shows all of it at once); one reaching past the span keeps its mark and its rows.
-inline void ContractModelNode(Model& m, int d) {
+// The last Footers rows stay shown.
+inline void ContractModelNode(Model& m, int d, int Footers = 0) {
   String& mark = m.Shown[static_cast<size_t>(d)].Carried[0];
   const int last = NodeLastReal(m, m.RealRow(d), mark);
   mark = NodeMark(mark, true);
-  while (d + 1 < static_cast<int>(m.Shown.size()) && m.RealRow(d + 1) <= last) {
+  while (d + 1 < static_cast<int>(m.Shown.size()) - Footers && m.RealRow(d + 1) <= last) {
     const int r = m.RealRow(d + 1);
     Row x = m.Shown[static_cast<size_t>(d + 1)];
     if (IsContracted(x.Carried[0]) && NodeLastReal(m, r, x.Carried[0]) <= last) x.Carried[0] = NodeMark(x.Carried[0], false);

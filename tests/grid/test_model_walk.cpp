@@ -1707,7 +1707,9 @@ class Walk {
         to.Left == 0 && to.Top == 0)
       return name.str();
     name << "binary stream " << Describe(from) << " to (" << to.Left << "," << to.Top << ")" << (AsBlock ? " as a block" : "");
-    if (to.Left == 0) LevelsLeft();  // the cells' properties come with the node levels saved
+    // Read over rows of the grid, column 0 keeps its node levels and a node read adds its own;
+    // a whole grid read at the origin takes the levels it was saved with.
+    if (to.Left == 0 && to.Top == 0 && !AsBlock) LevelsLeft();
     const Block block = BlockOf(false, from);
     TMemoryStream cells;
     G->SaveRectToBinStream(TRect{from.Left, from.Top, from.Right, from.Bottom}, &cells);
@@ -1721,6 +1723,7 @@ class Walk {
     // contracted one hid come back, as when a button is put in its cell (also when the node
     // read is marked contracted: it hid none of them)
     std::vector<std::pair<int, int>> opened;  // the real rows of the contracted nodes written over
+    std::vector<int> folded;                  // the ids of the rows a contracted node is read into
     for (size_t i = 0; keeps && i < block.Cells.size(); ++i)
       for (size_t j = 0; j < block.Cells[i].size(); ++j) {
         const int c = to.Left + static_cast<int>(j), r = to.Top + static_cast<int>(i);
@@ -1728,6 +1731,7 @@ class Walk {
         if (M.RealCol(c) != 0 || r >= static_cast<int>(M.Shown.size()) || kind.empty() || kind.back() == '@') continue;
         const String& mark = M.Shown[static_cast<size_t>(r)].Carried[0];
         if (IsContracted(mark)) opened.emplace_back(M.RealRow(r) + 1, M.RealRow(r) + NodeSpan(mark) - 1);
+        if (IsContracted(block.Carried[i][j])) folded.push_back(M.Shown[static_cast<size_t>(r)].Id);
       }
     if (keeps) Drop(false, block, to.Left, to.Top, true);
     std::vector<int> back;
@@ -1739,6 +1743,18 @@ class Walk {
     M.NumNodes = 0;
     for (Row* x : M.AllRows()) M.NumNodes += IsNodeMark(x->Carried[0]) ? 1 : 0;
     KeepModelNodes();
+    // a node read contracted hides its rows once every cell is in, the lowest first (the
+    // footer rows stay shown); the block stands over the rows that go, kept by its rows' ids
+    if (!folded.empty()) KeepBlockIds();
+    for (auto id = folded.rbegin(); id != folded.rend(); ++id)
+      for (int d = 0; d < static_cast<int>(M.Shown.size()); ++d) {
+        String& mark = M.Shown[static_cast<size_t>(d)].Carried[0];
+        if (M.Shown[static_cast<size_t>(d)].Id != *id || !IsContracted(mark)) continue;
+        mark = NodeMark(mark, false);
+        ContractModelNode(M, d, G->FixedFooters());
+        break;
+      }
+    if (!folded.empty()) FollowBlockIds();
     return name.str();
   }
 

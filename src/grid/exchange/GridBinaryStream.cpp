@@ -488,15 +488,15 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
   // A block that would lose values under a merged block is refused before anything changes.
   if (!parsed.FullGrid) RequireBlockKeepsValues(StreamBlockCells(*this, parsed, Point));
   // A cell landing in a merged block writes the block's base and leaves the block as it is;
-  // noted before the write, as blocks the stream carries come into being while it is read.
-  std::vector<std::optional<TPoint>> intoBlock(parsed.Cells.size());
+  // noted before the write, as blocks the stream carries come into being while it is read. The
+  // base is looked up at the write: a node the read replaced may have shown rows above it.
+  std::vector<bool> intoBlock(parsed.Cells.size());
   if (!parsed.FullGrid && !parsed.Cells.empty()) {
     const TPoint first{parsed.Cells[0].Col, parsed.Cells[0].Row};
     for (size_t i = 0; i < parsed.Cells.size(); ++i) {
       const int dc = parsed.Cells[i].Col - first.X + Point.X, tr = parsed.Cells[i].Row - first.Y + Point.Y;
       if (dc < 0 || tr < 0 || dc >= ColCount() || tr >= RowCount()) continue;
-      const int tc = ToReal(GridIndex::DisplayCol(dc)).Value;
-      if (IsMergedCell(tc, tr)) intoBlock[i] = BaseCell(tc, tr);
+      intoBlock[i] = IsMergedCell(ToReal(GridIndex::DisplayCol(dc)).Value, tr);
     }
   }
   TPoint origin{0, 0};
@@ -533,20 +533,35 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
       SetRowHeights(top + i, std::max(0, parsed.Heights[static_cast<size_t>(i)]));
   }
   if (!parsed.FullGrid && !parsed.Cells.empty()) origin = TPoint{parsed.Cells[0].Col, parsed.Cells[0].Row};
+  // The rows the cells land on are the rows shown before the read: a node the read replaces
+  // shows the rows it hid as it goes, and the cells after it must not move down onto them.
+  // Cells that fall outside the shown grid are dropped (-1); hidden columns are stepped over.
+  std::vector<int> targetRows(parsed.Cells.size(), -1);
+  for (size_t i = 0; i < parsed.Cells.size(); ++i) {
+    const int dc = parsed.Cells[i].Col - origin.X + Point.X, dr = parsed.Cells[i].Row - origin.Y + Point.Y;
+    if (dc >= 0 && dr >= 0 && dc < ColCount() && dr < RowCount()) targetRows[i] = RealRowIndex(dr);
+  }
+  // Read over rows of this grid, a row's node level counts this grid's nodes over it, not
+  // those of the grid that wrote the stream: column 0 keeps its level, and a node read adds its
+  // own over its rows, as AddNode does (a node it replaced took its own as it went). A whole
+  // grid read anew keeps the levels it was saved with: its rows are the rows it showed.
+  const bool ownLevels = !parsed.FullGrid;
+  // Real rows of the nodes read contracted, contracted once every cell is in: hiding their rows
+  // now would move the rows the cells after them land on.
+  std::vector<int> contracted;
   int lastRow = -1;
   int lastProgress = -1;
   // Bases of the blocks the stream carries, covered once every cell is read.
   std::vector<TPoint> loadedBlocks;
   for (size_t i = 0; i < parsed.Cells.size(); ++i) {
     TReadCell& cell = parsed.Cells[i];
-    const int displayCol = cell.Col - origin.X + Point.X;
-    int tr = cell.Row - origin.Y + Point.Y;
-    // Cells that fall outside the shown grid are dropped; hidden columns are stepped over.
-    if (displayCol < 0 || tr < 0 || displayCol >= ColCount() || tr >= RowCount()) continue;
-    int tc = ToReal(GridIndex::DisplayCol(displayCol)).Value;
+    if (targetRows[i] < 0) continue;
+    int tc = ToReal(GridIndex::DisplayCol(cell.Col - origin.X + Point.X)).Value;
+    int tr = DisplRowIndex(targetRows[i]);
     if (intoBlock[i]) {
-      tc = intoBlock[i]->X;
-      tr = intoBlock[i]->Y;
+      const TPoint base = BaseCell(tc, tr);
+      tc = base.X;
+      tr = base.Y;
     }
     TBaseGrid::SetCells(tc, tr, cell.Text);
     if (tr != lastRow && OnFileProgress) {
@@ -561,7 +576,9 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
     TCellProperties* props = GetCellProperties(tc, tr);
     const bool blockBase = props->IsBaseCell();
     const int spanX = props->CellSpanX(), spanY = props->CellSpanY();
+    const int nodeLevel = props->NodeLevel();
     ApplyProperties(*cell.Props, *props, tc, tr, AllColCount(), RowCount());
+    if (ownLevels && tc == 0) props->SetNodeLevel(nodeLevel);
     props->SetOwnerCol(tc);
     props->SetOwnerRow(tr);
     if (intoBlock[i]) {
@@ -624,10 +641,19 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
     g->CellErrFrom = gr.Int("CellGraphic.CellErrFrom");
     g->CellErrLen = gr.Int("CellGraphic.CellErrLen");
     g->CellText = gr.Str("CellGraphic.CellText");
+    if (ownLevels && tc == 0 && type == ctNode && NodeGraphic(tr) == g) {
+      ShiftNodeLevels(tr, 1);
+      if (g->CellBoolean) {
+        g->CellBoolean = false;
+        contracted.push_back(RealRowIndex(tr));
+      }
+    }
   }
   for (const TPoint& base : loadedBlocks) CoverLoadedBlock(base.X, base.Y);
   // The node rows read, with those of rows hidden meanwhile (a filter keeps its rows' nodes).
   KeepNodesInStep(true);
+  // From the last up: a node inside another hides its rows before the outer one hides its row.
+  for (auto it = contracted.rbegin(); it != contracted.rend(); ++it) ContractNode(*it);
 }
 
 void TRivErodovOzar::LoadFromBinStream(TStream* Stream) {

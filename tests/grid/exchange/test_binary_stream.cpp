@@ -89,6 +89,75 @@ TEST(BinaryStream, LoadingCountsTheNodeRows) {
   EXPECT_TRUE(target->IsNode(3));
 }
 
+// Node cells read back over themselves or elsewhere: every row stands at the level the nodes
+// over it make, a node read contracted hides its rows as it did where it was saved, and no cell
+// lands in a row the node it replaced showed again. A whole grid read anew is the grid as it
+// was saved: the stream holds the shown rows only, so a contracted node's rows are not in it and
+// the rows after it stay shown, at the levels they were shown at.
+TEST(BinaryStream, NodeCellsReadKeepTheLevelsTheirNodesMake) {
+  struct Case {
+    const char* Name;
+    bool Contract;         // the inner node contracted first
+    TRect Rect;            // display cells saved; Left -1: the whole grid
+    TPoint At;
+    int Rows;              // RowCount after the read
+    const char* Folded;    // the display rows of contracted nodes after the read
+    const char* Texts;     // after ExpandAll: the rows whose texts stand in rows 0, 1, ...
+    const char* Levels;    // after ExpandAll: the node level of rows 0, 1, ...
+  };
+  const Case cases[] = {
+      {"the rows of both nodes", false, Rect(0, 1, 2, 4), TPoint{0, 1}, 8, "", "01234567", "01221000"},
+      {"the inner node's cell alone", false, Rect(0, 2, 0, 2), TPoint{0, 2}, 8, "", "01234567", "01221000"},
+      {"the outer node's cell alone", false, Rect(0, 1, 0, 1), TPoint{0, 1}, 8, "", "01234567", "01221000"},
+      {"the inner node's cell lower down", false, Rect(0, 2, 0, 2), TPoint{0, 5}, 8, "", "01234567", "01221110"},
+      {"the contracted inner node's cell alone", true, Rect(0, 2, 0, 2), TPoint{0, 2}, 7, "2", "01234567", "01221000"},
+      {"the rows of both nodes, the inner one contracted", true, Rect(0, 1, 2, 4), TPoint{0, 1}, 7, "2", "01234567",
+       "01221000"},
+      {"the contracted inner node's cell lower down", true, Rect(0, 2, 0, 2), TPoint{0, 4}, 6, "24", "01234567",
+       "01221110"},
+      {"the whole grid", false, Rect(-1, -1, -1, -1), TPoint{0, 0}, 8, "", "01234567", "01221000"},
+      {"the whole grid, the inner node contracted", true, Rect(-1, -1, -1, -1), TPoint{0, 0}, 7, "2", "0124567",
+       "0121000"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    // Rows 1-4 under the outer node, rows 2-3 under the inner one as well.
+    auto grid = MakeGrid(3, 8);
+    for (int r = 0; r < 8; ++r) grid->SetCells(1, r, "t" + IntToStr(r));
+    grid->AddNode(1, 4);
+    grid->AddNode(2, 2);
+    if (k.Contract) grid->ContractNode(2);
+    const bool whole = k.Rect.Left < 0;
+    TMemoryStream stream;
+    if (whole)
+      grid->SaveToBinStream(&stream);
+    else
+      grid->SaveRectToBinStream(k.Rect, &stream);
+    stream.SetPosition(0);
+    if (whole)
+      grid->LoadFromBinStream(&stream);
+    else
+      grid->LoadAtPointFromBinStream(k.At, &stream);
+    // A whole grid read with a contracted node keeps the levels it showed, not its spans.
+    EXPECT_EQ(grid->CheckGridRules({}, !(whole && k.Contract)), std::vector<String>());
+    EXPECT_EQ(grid->RowCount(), k.Rows);
+    String folded;
+    for (int r = 0; r < grid->RowCount(); ++r)
+      if (grid->GetNodeState(r)) folded += IntToStr(r);
+    EXPECT_EQ(folded, k.Folded);
+    grid->ExpandAll();
+    const int rows = static_cast<int>(String(k.Texts).size());
+    EXPECT_EQ(grid->RowCount(), rows);
+    for (int r = 0; r < rows && r < grid->RowCount(); ++r) {
+      EXPECT_EQ(grid->Cells(1, r), String("t") + k.Texts[r]) << "row " << r;
+      const TCellProperties* p = grid->HasCellProperties(0, r) ? grid->GetCellProperties(0, r) : nullptr;
+      EXPECT_EQ(p != nullptr ? p->NodeLevel() : 0, k.Levels[r] - '0') << "row " << r;
+    }
+    EXPECT_EQ(grid->GetNodeLevel(1), 1);
+    EXPECT_EQ(grid->GetNodeLevel(2), 2);
+  }
+}
+
 // A summary row (a grouped grid's, or one made by SetSummaryRow) is the grid's own graphic
 // kind: a stream holding one reads back.
 TEST(BinaryStream, SummaryRowsTravel) {
