@@ -16,6 +16,10 @@
 #include "classlib/WinApi.h"
 #include "classlib/qt/Views.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 // ---------------------------------------------------------------------------------------
 // TControl
 
@@ -392,6 +396,16 @@ void TControl::DestroyView() {
   QWidget* v = FView;
   FView = nullptr;
   Views::Unbind(v);
+  // A control freed after the toolkit's application (a form kept in a static, freed as the
+  // process ends) cannot free its view: the toolkit tore its windows down with the
+  // application, and a widget freed without it crashes. The view is left to the ending
+  // process.
+  if (QCoreApplication::instance() == nullptr) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_ignore_object(v);
+#endif
+    return;
+  }
   delete v;
 }
 

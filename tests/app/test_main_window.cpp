@@ -1,5 +1,8 @@
 // The main window at start, its menu, the close query, help and the about box.
+#include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "support/ProgramFixture.h"
 #include "analysis/anova/AnovaMain.h"
@@ -226,4 +229,26 @@ TEST_F(MainWindow, ShowingTheMainWindowClosesALeftoverProgressWindowAndGoesToThe
   Zorvan->Show();
   EXPECT_FALSE(Progress->Visible());
   EXPECT_EQ(Zorvan->MainGrid->Row(), 3);
+}
+
+// A form that stood before the program started (a test's shared form, kept for the whole run)
+// is not the program's: the program's forms go after the test, that one stays to its owner.
+TEST(ProgramForms, AFormMadeBeforeTheProgramOutlivesItsTest) {
+  std::vector<TCustomForm*> before = Application->Forms();
+  auto kept = std::unique_ptr<TForm>(New<TForm>(nullptr));
+  struct OneTest : ProgramTest {
+    void TestBody() override {}
+    using ProgramTest::SetUp;
+    using ProgramTest::TearDown;
+  } program;
+  program.SetUp();
+  ASSERT_NE(Zorvan, nullptr);
+  program.TearDown();
+  const std::vector<TCustomForm*>& forms = Application->Forms();
+  const bool stayed = std::find(forms.begin(), forms.end(), kept.get()) != forms.end();
+  EXPECT_TRUE(stayed);
+  if (!stayed) (void)kept.release();  // freed already: not again
+  before.push_back(kept.get());
+  if (stayed) EXPECT_EQ(forms, before);
+  EXPECT_EQ(Zorvan, nullptr);
 }

@@ -1,7 +1,9 @@
 // The form, message and menu behaviours the program's commands rely on.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "classlib/Bitmap.h"
@@ -11,6 +13,7 @@
 #include "classlib/Menus.h"
 #include "classlib/StdCtrls.h"
 #include "classlib/WinApi.h"
+#include "support/ChildProcess.h"
 
 namespace {
 
@@ -344,4 +347,36 @@ TEST(Accelerators, TheLetterAfterASingleAmpersand) {
   EXPECT_TRUE(IsAccel('P', "Salt && &Pepper"));
   EXPECT_FALSE(IsAccel('A', "Trailing &"));
   EXPECT_FALSE(IsAccel('H', "Highlight"));
+}
+
+namespace {
+
+// A form kept past the toolkit's application (a static freed as the process ends), shown with
+// its views and a focused control, then freed.
+int FormFreedAfterTheApplication(int argc, char** argv) {
+  TForm* form = nullptr;
+  {
+    QApplication app(argc, argv);
+    Application->SetViewsEnabled(true);
+    form = New<TForm>(nullptr);
+    auto* edit = New<TEdit>(form);
+    edit->SetParent(form);
+    form->Show();
+    edit->SetFocus();
+    QApplication::processEvents();
+  }
+  delete form;
+  std::printf("freed\n");
+  return 0;
+}
+
+const bool formFreedAfterRegistered = ChildProcess::Register("form-freed-after-application", FormFreedAfterTheApplication);
+
+}  // namespace
+
+TEST(Forms, AFormFreedAfterTheApplicationEndsQuietly) {
+  ASSERT_TRUE(formFreedAfterRegistered);
+  const ChildProcess::Outcome result = ChildProcess::Run("form-freed-after-application", {"QT_QPA_PLATFORM=offscreen"}, 60000);
+  EXPECT_TRUE(result.Exited && result.ExitStatus == 0) << ChildProcess::Describe(result);
+  EXPECT_NE(result.Output.find("freed\n"), std::string::npos) << ChildProcess::Describe(result);
 }
