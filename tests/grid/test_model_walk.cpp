@@ -49,7 +49,8 @@
 //     left for a few steps): Cells, Undo, Redo, HideColumn, UnHideColumn, HideRow, HideRowsEx,
 //     HideRowList (refused with a footer row in it), UnHideRow, UnHideRowsAll, ApplyFilter,
 //     RemoveLastFilter, InsertRows (at the end too), RemoveRows, RemoveRowsEx,
-//     RemoveSelectedRows, MoveRow, SwapRows, Sort, QUnSort, InsertCols, RemoveCols,
+//     RemoveSelectedRows, MoveRow, SwapRows and SwapCells (refused from, onto or with a footer
+//     row), Sort, QUnSort, InsertCols, RemoveCols,
 //     RemoveSelectedCols, SetColCount, MoveColumn, SwapColumns, MergeCells, comments, check
 //     boxes, buttons, markers, radio buttons, TextFill, LinearFill: the footer row stays the
 //     last row, rows shown again come back above it, and sorts, filters and fills stop above
