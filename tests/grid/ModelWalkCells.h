@@ -4,7 +4,8 @@
 //     too: a repeat that would give the block two values writes nothing)
 //   SwapCells of two cells (display rows, real columns), hidden columns too: a swap that would
 //     cut the merged block or carry a node's cell away is refused; a node graphic brought into
-//     column 0 (one a column's move left elsewhere) is a node again, counted
+//     column 0 (one a column's move left elsewhere) is a node again, counted; a cell of a
+//     footer row standing takes part in no swap
 //   LoadFromMDBSQL and LoadFromMDBTable of as many fields and records as the grid shows, from
 //     a SQLite file made once for the test program: the names into the last fixed row, the
 //     values into the shown columns, over hidden columns and rows and onto the merged block (a
@@ -120,6 +121,11 @@ std::string SwapCellsStep(W& w, std::ostringstream& Name) {
   // A node (its graphic in column 0) is the outline's, not a cell's: a swap that would carry
   // it away is refused. Its graphic copied into another column is a cell's like any other.
   if ((c1 == 0 && IsNodeMark(a.Carried[0])) || (c2 == 0 && IsNodeMark(b.Carried[0]))) return Name.str();
+  // A footer row standing holds totals, not values: none of its cells trades places.
+  if (w.ReachesFooter(r1) || w.ReachesFooter(r2)) {
+    Name << ", refused (a footer row)";
+    return Name.str();
+  }
   const bool block = m.Bc >= 0 && (m.Bx > 1 || BlockIsTall(m));
   if (c1 == c2 && r1 == r2) return Name.str();
   if (block && (m.InBlock(c1, r1) || m.InBlock(c2, r2))) return Name.str();  // it would cut the block

@@ -49,7 +49,8 @@
 //     left for a few steps): Cells, Undo, Redo, HideColumn, UnHideColumn, HideRow, HideRowsEx,
 //     HideRowList (refused with a footer row in it), UnHideRow, UnHideRowsAll, ApplyFilter,
 //     RemoveLastFilter, InsertRows (at the end too), RemoveRows, RemoveRowsEx,
-//     RemoveSelectedRows, MoveRow, SwapRows, Sort, QUnSort, InsertCols, RemoveCols,
+//     RemoveSelectedRows, MoveRow, SwapRows and SwapCells (refused from, onto or with a footer
+//     row), Sort, QUnSort, InsertCols, RemoveCols,
 //     RemoveSelectedCols, SetColCount, MoveColumn, SwapColumns, MergeCells, comments, check
 //     boxes, buttons, markers, radio buttons, TextFill, LinearFill: the footer row stays the
 //     last row, rows shown again come back above it, and sorts, filters and fills stop above
@@ -816,7 +817,16 @@ class Walk {
       }
       case 10: {  // move a data row, under filter levels too: hidden rows keep their real rows
         if (DataRows() < 2) return "";
-        const int from = G->FixedRows() + Pick(DataRows()), to = G->FixedRows() + Pick(DataRows());
+        int from = G->FixedRows() + Pick(DataRows()), to = G->FixedRows() + Pick(DataRows());
+        // a footer row standing keeps its place: a move from it or onto it is refused
+        if (G->FixedFooters() > 0 && Pick(4) == 0) {
+          const int footer = rows - 1 - Pick(G->FixedFooters());
+          if (Pick(2) == 0) from = footer;
+          else to = footer;
+          name << "move row " << from << " to " << to << ", refused (a footer row)";
+          G->MoveRow(from, to);
+          break;
+        }
         name << "move row " << from << " to " << to;
         LevelsLeft();
         // the shown rows move among the real rows the shown places stand for
@@ -945,8 +955,11 @@ class Walk {
         name << "swap rows " << a << " and " << b;
         LevelsLeft();
         G->SwapRows(a, b);
+        // a footer row standing takes part in no swap
+        const bool footer = (a < rows && ReachesFooter(a)) || (b < rows && ReachesFooter(b));
+        if (footer) name << ", refused (a footer row)";
         const int ra = a < rows ? M.RealRow(a) : -1, rb = b < rows ? M.RealRow(b) : -1;
-        if (a < rows && b < rows && BlockFollows([](int c) { return c; }, [=](int r) { return r == ra ? rb : r == rb ? ra : r; }))
+        if (!footer && a < rows && b < rows && BlockFollows([](int c) { return c; }, [=](int r) { return r == ra ? rb : r == rb ? ra : r; }))
           std::swap(M.Shown[a], M.Shown[b]);
         KeepModelNodes();
         break;
@@ -2532,7 +2545,7 @@ class Walk {
   // and the row count the load sets has no room for it.
   bool MeetsFooter(int Kind) const {
     if (Kind == 28) return FooterIn == 1;
-    for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 30, 31, 32, 33, 34, 35, 39, 40})
+    for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 30, 31, 32, 33, 34, 35, 39, 40, 60})
       if (Kind == k) return true;
     return false;
   }

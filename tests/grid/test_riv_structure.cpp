@@ -187,6 +187,57 @@ TEST(RivStructure, SwapsAndMovesCarryPropertiesAndLeaveNoTrace) {
   EXPECT_EQ(FirstColumn(*grid), (std::vector<String>{"1:1", "r2", "r3", "r4", "r1", "r5"}));
 }
 
+// The footer rows hold totals, not records: a move or swap that would carry a record under the
+// footer (where the next footer calculation writes over it, and no save reaches it) or the
+// totals into the data changes nothing. Rows 6 and 7 are the fixed footer rows, or row 7 the
+// floating footer's.
+TEST(RivStructure, FooterRowsTakePartInNoMoveOrSwap) {
+  const std::vector<std::pair<const char*, std::function<void(TGrid&)>>> refused = {
+      {"MoveRow from the footer row", [](TGrid& g) { g.MoveRow(7, 2); }},
+      {"MoveRow onto the footer row", [](TGrid& g) { g.MoveRow(2, 7); }},
+      {"MoveRow between footer rows", [](TGrid& g) { g.MoveRow(7, 6); }},
+      {"SwapRows with the footer row", [](TGrid& g) { g.SwapRows(2, 7); }},
+      {"SwapRows of the footer row", [](TGrid& g) { g.SwapRows(7, 1); }},
+      {"SwapCells into the footer row", [](TGrid& g) { g.SwapCells(TGridCoord{1, 2}, TGridCoord{1, 7}); }},
+      {"SwapCells out of the footer row", [](TGrid& g) { g.SwapCells(TGridCoord{2, 7}, TGridCoord{3, 3}); }},
+      {"SwapCells inside the footer row", [](TGrid& g) { g.SwapCells(TGridCoord{1, 7}, TGridCoord{2, 7}); }},
+  };
+  for (const bool floating : {true, false}) {
+    for (const auto& [name, call] : refused) {
+      SCOPED_TRACE(std::string(floating ? "floating footer: " : "fixed footers: ") + name);
+      auto grid = MakeGrid(4, 8);
+      FillNamed(*grid);
+      grid->SetFixedRows(1);
+      if (floating) {
+        grid->FloatingFooter()->SetFooterStyle(fsFixedLastRow);
+        grid->FloatingFooter()->SetVisible(true);
+      } else {
+        grid->SetFixedFooters(2);
+      }
+      grid->SetRowHeights(7, 31);
+      grid->SetRowHeights(2, 44);
+      call(*grid);
+      for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(grid->Cells(c, r), c == 0 ? "r" + IntToStr(r) : IntToStr(c) + ":" + IntToStr(r));
+      EXPECT_EQ(grid->RowHeights(7), 31);
+      EXPECT_EQ(grid->RowHeights(2), 44);
+      EXPECT_TRUE(grid->CheckGridRules().empty());
+    }
+  }
+  // The data rows above the footer still move and swap among themselves.
+  auto grid = MakeGrid(4, 8);
+  FillNamed(*grid);
+  grid->SetFixedRows(1);
+  grid->FloatingFooter()->SetFooterStyle(fsFixedLastRow);
+  grid->FloatingFooter()->SetVisible(true);
+  grid->MoveRow(1, 6);
+  grid->SwapRows(1, 2);
+  grid->SwapCells(TGridCoord{1, 1}, TGridCoord{1, 6});
+  EXPECT_EQ(FirstColumn(*grid), Named({0, 3, 2, 4, 5, 6, 1, 7}));
+  EXPECT_EQ(grid->Cells(1, 1), "1:1");
+  EXPECT_EQ(grid->Cells(1, 6), "1:3");
+}
+
 TEST(RivStructure, ClearingKeepsWhatEachVariantKeeps) {
   auto grid = MakeGrid(5, 8);
   FillNamed(*grid);

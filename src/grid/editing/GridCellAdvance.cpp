@@ -22,6 +22,10 @@ bool TRivErodovOzar::FooterRowShown() const {
   return FloatingFooterVisible() && FFloatingFooter->FooterStyle() == fsFixedLastRow;
 }
 
+bool TRivErodovOzar::IsFooterRow(int ARow) const {
+  return ARow >= 0 && ARow < RowCount() && (ARow >= RowCount() - FFixedFooters || (FooterRowShown() && ARow == RowCount() - 1));
+}
+
 bool TRivErodovOzar::IsLastDataRow() {
   return Row() == RowCount() - FFixedFooters - 1 || (FooterRowShown() && Row() == RowCount() - 2);
 }

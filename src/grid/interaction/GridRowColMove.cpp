@@ -57,7 +57,8 @@ void TRivErodovOzar::HideMoveArrows() {
 
 bool TRivErodovOzar::StartRowColMove(int ACol, int ARow, int X, int Y) {
   const bool column = Options().Contains(goColMoving) && ARow < FixedRows() && ACol >= FixedCols();
-  const bool row = !column && Options().Contains(goRowMoving) && ACol < FixedCols() && ARow >= FixedRows();
+  // A footer row holds totals, not a record: it is not dragged.
+  const bool row = !column && Options().Contains(goRowMoving) && ACol < FixedCols() && ARow >= FixedRows() && !IsFooterRow(ARow);
   if (!column && !row) return false;
   // The sizing border of a header belongs to the sizing.
   if (IsOnSizingBorder(X, Y)) return false;
@@ -131,7 +132,7 @@ void TRivErodovOzar::RowColMoveStep(int X, int Y) {
       HideMoveArrows();
     }
     if (OnColumnMoving) OnColumnMoving(this, ACol, A);
-  } else if (!(FloatingFooterVisible() && ARow == RowCount() - 1)) {
+  } else if (!IsFooterRow(ARow)) {
     FMoveRowInd = ARow;
     const bool data = FMoveRowInd >= FixedRows() && FMoveRowInd < RowCount() && RowHeights(FMoveRowInd) > 0 &&
                       FMoveRowInd >= TopRow() && FMoveRowInd <= TopRow() + VisibleRowCount();
@@ -144,6 +145,9 @@ void TRivErodovOzar::RowColMoveStep(int X, int Y) {
       HideMoveArrows();
     }
     if (OnRowMoving) OnRowMoving(this, ARow, A);
+  } else {
+    // Over a footer row: no place to land, so no arrow offers one.
+    HideMoveArrows();
   }
   // Out of the view the view scrolls a column (row) toward the mouse.
   const int fixedWidth = FixedCols() > 0 ? CellRect(FixedCols() - 1, 0).Right : 0;
@@ -215,7 +219,7 @@ void TRivErodovOzar::EndRowColMove(int ACol, int ARow) {
   if (column && ACol >= FixedCols() && ACol < ColCount() && ACol != from) {
     MoveColumn(from, ACol);
     ColMoveFlg = true;
-  } else if (!column && ARow >= FixedRows() && ARow < RowCount() && ARow != from) {
+  } else if (!column && ARow >= FixedRows() && ARow < RowCount() && !IsFooterRow(ARow) && ARow != from) {
     MoveRow(from, ARow);
     ColMoveFlg = true;
   }

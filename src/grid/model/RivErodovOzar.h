@@ -2214,6 +2214,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool IsLastDataRow();
   // The floating footer shows the grid's last row (fsFixedLastRow): that row holds no data.
   bool FooterRowShown() const;
+  // Display row ARow is a footer row: one of the FixedFooters rows at the bottom, or the row the
+  // floating footer shows. It holds totals, not a record: no row move or swap takes it along.
+  bool IsFooterRow(int ARow) const;
 
   // ---- Validation and change notification (GridCellValidation.cpp) ----
   virtual bool ValidateCell(const String& NewValue);

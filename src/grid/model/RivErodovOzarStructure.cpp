@@ -669,11 +669,14 @@ std::vector<int> TRivErodovOzar::RealRowsAfterMove(int FromIndex, int ToIndex) c
 }
 
 void TRivErodovOzar::MoveRow(int FromIndex, int ToIndex) {
-  // A move the platform refuses (a row outside the grid) or the row-moved handler undoes (onto
-  // the fixed footer row) moves no record: the undo steps and the cell controls stay put.
+  // A footer row keeps its place: a record moved under the footer would be written over by the
+  // next footer calculation (and left out of every save), the totals moved up would count as a
+  // record. Such a move changes nothing, the editor and the heights included.
+  if (FromIndex != ToIndex && (IsFooterRow(FromIndex) || IsFooterRow(ToIndex))) return;
+  // A move the platform refuses (a row outside the grid) moves no record: the undo steps and
+  // the cell controls stay put.
   const bool moves =
-      FromIndex != ToIndex && FromIndex >= 0 && ToIndex >= 0 && FromIndex < RowCount() && ToIndex < RowCount() &&
-      !(FloatingFooterVisible() && FloatingFooter()->FooterStyle() == fsFixedLastRow && ToIndex == RowCount() - 1);
+      FromIndex != ToIndex && FromIndex >= 0 && ToIndex >= 0 && FromIndex < RowCount() && ToIndex < RowCount();
   std::vector<int> newRealOf;
   if (moves && (FGridItems.Count() > 0 || FMergeCount > 0)) {
     newRealOf = RealRowsAfterMove(FromIndex, ToIndex);
@@ -748,8 +751,10 @@ void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
 }
 
 void TRivErodovOzar::SwapRows(int ARow1, int ARow2) {
-  // A row outside the grid has nothing to swap, and nothing goes into the undo history.
+  // A row outside the grid has nothing to swap, and nothing goes into the undo history. A
+  // footer row keeps its place, as in a move.
   if (ARow1 == ARow2 || ARow1 < 0 || ARow2 < 0 || ARow1 >= RowCount() || ARow2 >= RowCount()) return;
+  if (IsFooterRow(ARow1) || IsFooterRow(ARow2)) return;
   const int real1 = ToReal(GridIndex::DisplayRow(ARow1)).Value;
   const int real2 = ToReal(GridIndex::DisplayRow(ARow2)).Value;
   if (!MoveKeepsBlocks([=](int ACol, int ARealRow) { return Point(ACol, SwappedIndex(ARealRow, real1, real2)); }))
@@ -858,6 +863,11 @@ void TRivErodovOzar::SwapCells(const TGridCoord& FromCell, const TGridCoord& ToC
   // row it would leave the rows it spans (hidden ones too, when contracted) under no node.
   const auto holdsNode = [this](const TGridCoord& At) { return At.X == 0 && FNumNodes > 0 && IsNode(At.Y); };
   if (holdsNode(FromCell) || holdsNode(ToCell)) return;
+  // A footer row's cells are totals and their labels: a value swapped in would be written over
+  // by the next footer calculation (and left out of every save), a total swapped out would
+  // stand among the records. Two footer cells stay apart too: a label in a calculated cell
+  // would go the same way.
+  if (IsFooterRow(FromCell.Y) || IsFooterRow(ToCell.Y)) return;
   const TPoint from = Point(FromCell.X, ToReal(GridIndex::DisplayRow(FromCell.Y)).Value);
   const TPoint to = Point(ToCell.X, ToReal(GridIndex::DisplayRow(ToCell.Y)).Value);
   if (!MoveKeepsBlocks([=](int ACol, int ARealRow) {

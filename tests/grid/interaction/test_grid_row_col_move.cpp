@@ -6,6 +6,7 @@
 
 #include "InteractionFixture.h"
 #include "classlib/Forms.h"
+#include "grid/paint/FloatingFooter.h"
 
 namespace {
 
@@ -250,6 +251,38 @@ TEST_F(GridRowColMove, AColumnMovedWhileAnotherIsHiddenGoesBackToItsRecordedPlac
   grid->ResetColumnOrder();
   ASSERT_EQ(grid->ColCount(), 8);
   for (int c = 0; c < 8; ++c) EXPECT_EQ(grid->Cells(c, 1), IntToStr(c) + ":1") << "column " << c;
+}
+
+// The footer rows (the floating footer's or fixed ones) hold totals, not records: a row drag
+// neither starts on one nor lands on one, and no arrow offers one as a place.
+TEST_F(GridRowColMove, ARowDragNeitherStartsNorLandsOnAFooterRow) {
+  for (const bool floating : {true, false}) {
+    SCOPED_TRACE(floating ? "floating footer" : "fixed footers");
+    TearDown();
+    SetUp();
+    grid->SetRowCount(8);
+    if (floating) {
+      grid->FloatingFooter()->SetFooterStyle(fsFixedLastRow);
+      grid->FloatingFooter()->SetVisible(true);
+    } else {
+      grid->SetFixedFooters(2);
+    }
+    const auto unchanged = [&] {
+      for (int r = 0; r < 8; ++r) EXPECT_EQ(grid->Cells(1, r), "1:" + IntToStr(r));
+    };
+    DragHeader(Mid(0, 7), Mid(0, 3));
+    EXPECT_FALSE(grid->MoveButton->Visible()) << "no move starts on the footer row";
+    Up(Mid(0, 3).X, Mid(0, 3).Y);
+    unchanged();
+    ExpectNothingLeft("after a press on the footer row");
+    DragHeader(Mid(0, 3), Mid(0, 5));
+    EXPECT_TRUE(grid->ArwL->Visible());
+    MoveTo(Mid(0, 7).X, Mid(0, 7).Y, true);
+    EXPECT_FALSE(grid->ArwL->Visible()) << "no arrow at the footer row";
+    Up(Mid(0, 7).X, Mid(0, 7).Y);
+    unchanged();
+    ExpectNothingLeft("after a drop on the footer row");
+  }
 }
 
 // Picked rows are picked for their data: a moved row takes its pick along, and the rows between
