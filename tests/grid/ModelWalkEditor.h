@@ -150,8 +150,11 @@ std::string TabAppendStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
   Model& m = w.M;
   // A row cut off before with its flags would come back with them.
-  if (m.CutFlagged || !m.Store.empty() || m.Levels > 0 || g.FixedFooters() > 0 || g.FixedRightCols() > 0 || g.RowCount() <= g.FixedRows()) return "";
-  const int rows = g.RowCount(), last = rows - 1, dc = g.ColCount() - 1;
+  // Under footer rows the last data row is the one above them, and the appended row goes in
+  // between.
+  const int footers = g.FixedFooters();
+  if (m.CutFlagged || !m.Store.empty() || m.Levels > 0 || g.FixedRightCols() > 0 || g.RowCount() - footers <= g.FixedRows()) return "";
+  const int rows = g.RowCount(), last = rows - footers - 1, dc = g.ColCount() - 1;
   if (dc < g.FixedCols() || m.InBlock(m.RealCol(dc), last) || (g.FixedCols() < g.ColCount() && m.InBlock(m.RealCol(g.FixedCols()), last))) return "";
   const int c = m.RealCol(dc);
   if (!m.Shown[static_cast<size_t>(last)].Carried[static_cast<size_t>(c)].empty()) return "";
@@ -203,17 +206,17 @@ std::string TabAppendStep(W& w, std::ostringstream& Name) {
     m.Register(m.Shown[static_cast<size_t>(last)].Id, c, old, stored);
     if (g.FixedCols() > 0) m.Shown[static_cast<size_t>(last)].Modified = true;
   }
-  w.InsertModelRows(rows, 1);
-  if (g.Row() != rows || !EditorOpen(g)) {
+  w.InsertModelRows(last + 1, 1);
+  if (g.Row() != last + 1 || !EditorOpen(g)) {
     ADD_FAILURE() << Name.str() << ": the editor is not open on the appended row (" << g.Col() << "," << g.Row() << ")";
     CloseLeftOpen(w);
     return Name.str();
   }
   EditorLeftOpen& e = w.LeftOpen;
   e.Open = true;
-  e.RowId = m.Shown[static_cast<size_t>(rows)].Id;
+  e.RowId = m.Shown[static_cast<size_t>(last + 1)].Id;
   e.ColId = m.ColIds[static_cast<size_t>(g.RealColIndex(g.Col()))];
-  e.Began = m.Shown[static_cast<size_t>(rows)].Cells[static_cast<size_t>(g.RealColIndex(g.Col()))];
+  e.Began = m.Shown[static_cast<size_t>(last + 1)].Cells[static_cast<size_t>(g.RealColIndex(g.Col()))];
   e.Old = g.InplaceEditor()->Text();
   e.Typed = e.Old + typed;
   HookLeftOpen(w);
@@ -230,9 +233,10 @@ template <class W>
 std::string RefusedAsRowsMoveStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
   Model& m = w.M;
-  if (w.LeftOpen.Open || m.Bc >= 0 || g.RowCount() - g.FixedRows() < 2 || g.ColCount() <= g.FixedCols()) return "";
+  if (w.LeftOpen.Open || m.Bc >= 0 || w.DataRows() < 2 || g.ColCount() <= g.FixedCols()) return "";
   const int dc = g.FixedCols() + w.Pick(g.ColCount() - g.FixedCols());
-  const int d = g.FixedRows() + w.Pick(g.RowCount() - g.FixedRows());
+  // a footer row is no data row: the edit is of one above it
+  const int d = g.FixedRows() + w.Pick(w.DataRows());
   const int c = m.RealCol(dc);
   const Row& rec = m.Shown[static_cast<size_t>(d)];
   // a cell with a control edits through it; a node's row and column take no editor

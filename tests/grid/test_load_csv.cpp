@@ -254,3 +254,29 @@ TEST(DelimitedLoad, ReadCellsAllocatesEachRowOnceAndStopsAtTheLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Under the floating footer the load empties the footer row for the footer values: what its
+// cells carried (comments, check boxes, looks) is freed with it, not left behind.
+TEST_F(LoadCSV, TheFooterRowEmptiedUnderTheFloatingFooterFreesWhatItsCellsCarried) {
+  const int before = TCellGraphic::LiveCount();
+  grid->SetColCount(3);
+  grid->SetRowCount(4);
+  grid->FloatingFooter()->SetVisible(true);
+  grid->SetCells(1, 3, "total");
+  grid->AddComment(0, 3, "note");
+  grid->AddCheckBox(2, 3, true, false);
+  grid->SetCellBackColor(1, 3, clRed);
+  ASSERT_EQ(TCellGraphic::LiveCount(), before + 2);
+  Load("a,b,c\r\nd,e,f\r\ng,h,i\r\n");
+  EXPECT_EQ(grid->RowCount(), 4);
+  EXPECT_EQ(Row(2), (Texts{"g", "h", "i"}));
+  EXPECT_EQ(Row(3), (Texts{"", "", ""}));
+  EXPECT_EQ(grid->GetCellGraphic(0, 3), nullptr);
+  EXPECT_EQ(grid->GetCellGraphic(2, 3), nullptr);
+  EXPECT_FALSE(grid->HasCellProperties(1, 3));
+  EXPECT_EQ(TCellGraphic::LiveCount(), before);
+}
+
+}  // namespace

@@ -52,9 +52,14 @@
 //     RemoveSelectedRows, MoveRow, SwapRows and SwapCells (refused from, onto or with a footer
 //     row), Sort, QUnSort, InsertCols, RemoveCols,
 //     RemoveSelectedCols, SetColCount, MoveColumn, SwapColumns, MergeCells, comments, check
-//     boxes, buttons, markers, radio buttons, TextFill, LinearFill: the footer row stays the
-//     last row, rows shown again come back above it, and sorts, filters and fills stop above
-//     it; taken down right before any other step
+//     boxes, buttons, markers, radio buttons, TextFill, LinearFill, drags of cells, CalcFooter
+//     into a floating footer left standing (or over the fixed footer row, which its hiding
+//     takes down), LoadFromCSV and LoadFromStream over the rows above it (the delimited load
+//     empties the floating footer's row), the Insert and Delete keys, RowLineCount, ColumnSum,
+//     the remove-all routines, AutoSizeCol, AutoSizeRow, SynchWithGrid, Tab appending a row
+//     above it with the editor left open there, a refused edit as rows move: the footer row
+//     stays the last row, rows shown again come back above it, and sorts, filters and fills
+//     stop above it; taken down right before any other step
 //   the current cell (a walk of its own): arrow keys, Tab, Shift+Tab and clicks, with fixed
 //     columns left and right and hidden columns and rows, left-to-right or right-to-left
 //   routines over hidden rows and columns (ModelWalkHidden.h): Insert and Delete keys,
@@ -1131,6 +1136,9 @@ class Walk {
         // A paste that reaches the footer row adds a row above it for each line that lands there
         // (the footer row moving down), which the model does not follow: pastes stay above it.
         if (ReachesFooter(to.Top + from.Bottom - from.Top)) return "";
+        // Nor is the footer row selected: its row never becomes current, and with an editor
+        // open the selection stays where the edit is.
+        if (ReachesFooter(from.Bottom)) return "";
         const bool fmt = Pick(2) == 0;
         const bool cut = Pick(2) == 0;
         // A text paste writes only editable cells, and a block whose base column is hidden or
@@ -1189,6 +1197,8 @@ class Walk {
         if (!PickBlock(source, from, to, &target)) return "";
         if (way != 1 && M.Bc >= 0 && MeetsBlock(from)) Split(name);
         if (way != 0) AimAtBlock(*G, from, to);
+        // The footer row is no data: no drag starts there, and as a paste a drop stays above it.
+        if ((way != 1 && ReachesFooter(from.Bottom)) || (way != 0 && ReachesFooter(to.Top + from.Bottom - from.Top))) return "";
         if (!CellInView(source, from.Left, from.Top) || !CellInView(target, to.Left, to.Top)) return "";
         const bool move = Pick(2) == 0;
         // within the grid the place may overlap the dragged cells
@@ -1463,8 +1473,19 @@ class Walk {
         const bool custom = Pick(3) == 0;
         const bool sorting = Pick(2) == 0 && DataRows() >= 3;
         if (!sorting && M.Bc >= 0) Split(name);
+        // Over a fixed footer row set by hand the floating footer takes that row; hiding it
+        // sets FixedFooters to 0, which takes the hand-set row down too. A floating footer left
+        // standing stays.
+        const int standing = FooterIn;
+        if (standing == 2) name << "over the fixed footer row: ";
         G->FloatingFooter()->SetVisible(true);
         if (G->FixedFooters() != 1) ADD_FAILURE() << name.str() << ": the shown footer row makes FixedFooters " << G->FixedFooters();
+        const auto hide = [&] {
+          if (standing == 1) return;
+          G->FloatingFooter()->SetVisible(false);
+          if (G->FixedFooters() != 0) ADD_FAILURE() << name.str() << ": the footer hidden leaves FixedFooters " << G->FixedFooters();
+          FooterIn = 0;
+        };
         if (sorting) {
           // a sort under the footer sorts the rows above it
           const bool down = Pick(2) == 1;
@@ -1474,7 +1495,7 @@ class Walk {
           const bool refused = SortRefused(1);
           G->Sort(c, down ? sdDescending : sdAscending);
           if (!refused) AdoptSort(c, down, 1);
-          G->FloatingFooter()->SetVisible(false);
+          hide();
           break;
         }
         name << "footer " << (custom ? "custom" : "count") << " in column " << dc;
@@ -1485,7 +1506,7 @@ class Walk {
         G->CalcFooter(-1);
         G->GetCellProperties(c, last)->SetCalcType(acNONE);
         if (!hadProps) G->FreeCellProperties(c, last);
-        G->FloatingFooter()->SetVisible(false);
+        hide();
         // the rows above the footer row, hidden ones counted; a custom value without a handler is empty
         M.Shown[static_cast<size_t>(last)].Cells[static_cast<size_t>(c)] =
             custom ? String() : std::to_string(last - G->FixedRows() + static_cast<int>(M.Store.size()));
@@ -1555,17 +1576,20 @@ class Walk {
         std::vector<Texts> v(static_cast<size_t>(rows), Texts(static_cast<size_t>(G->ColCount())));
         for (int r = 0; r < rows; ++r)
           for (int dc = 0; dc < G->ColCount(); ++dc) v[r][dc] = M.Shows(M.RealCol(dc), r);
+        // Under a footer row the file holds the rows above it: a delimited file's lines are data
+        // rows, and the row count the load sets keeps the footer rows after them.
+        const int data = rows - G->FixedFooters();
         TGridRect from{0, 0, Pick(2), Pick(2)}, to;
         to.Left = G->FixedCols() + Pick(std::max(1, G->ColCount() - G->FixedCols() - 1));
         to.Top = G->FixedRows() + Pick(std::max(1, DataRows() - 1));
         AimAtBlock(*G, from, to);
-        for (int r = to.Top; r <= to.Top + from.Bottom && r < rows; ++r)
+        for (int r = to.Top; r <= to.Top + from.Bottom && r < data; ++r)
           for (int dc = to.Left; dc <= to.Left + from.Right && dc < G->ColCount(); ++dc) v[r][dc] = Pick(4) == 0 ? String() : Text();
         name << (csv ? "CSV" : "text format") << " read over the cells, new at " << Describe(TGridRect{to.Left, to.Top, to.Left + from.Right, to.Top + from.Bottom});
         // a delimited line writes every field but an empty last one; the text format only the
         // cells that hold text
         std::vector<Model::Put> puts;
-        for (int r = 0; r < rows; ++r)
+        for (int r = 0; r < data; ++r)
           for (int dc = 0; dc < G->ColCount(); ++dc)
             if (csv ? !(dc + 1 == G->ColCount() && v[r][dc].empty()) : !v[r][dc].empty())
               puts.push_back({M.RealCol(dc), r, v[r][dc]});
@@ -1574,7 +1598,7 @@ class Walk {
         TMemoryStream text;
         if (csv) {
           String file;
-          for (int r = 0; r < rows; ++r) {
+          for (int r = 0; r < data; ++r) {
             for (int dc = 0; dc < G->ColCount(); ++dc) file += (dc > 0 ? "," : "") + v[r][dc];
             file += "\r\n";
           }
@@ -1599,6 +1623,14 @@ class Walk {
         if (csv) std::remove(path.c_str());
         if (keeps)
           for (const Model::Put& p : puts) Write(false, DisplayOf(p.Col), p.Row, p.Value);
+        // The delimited load empties the floating footer's row, what its cells carried too, for
+        // the footer values to be calculated afresh; a fixed footer row set by hand is a row it
+        // does not reach.
+        if (keeps && csv && FooterIn == 1) {
+          Row& footer = M.Shown[static_cast<size_t>(rows - 1)];
+          std::fill(footer.Cells.begin(), footer.Cells.end(), String());
+          std::fill(footer.Carried.begin(), footer.Carried.end(), String());
+        }
         break;
       }
       case 14:
@@ -2545,7 +2577,7 @@ class Walk {
   // and the row count the load sets has no room for it.
   bool MeetsFooter(int Kind) const {
     if (Kind == 28) return FooterIn == 1;
-    for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 30, 31, 32, 33, 34, 35, 39, 40, 60})
+    for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 39, 40, 41, 42, 43, 60, 77, 78})
       if (Kind == k) return true;
     return false;
   }

@@ -71,6 +71,9 @@ class TBaseGrid : public TObjStringGrid {
   void ClearCellAndObject(int ACol, int ARow);
   void ClearColumnCells(int ACol);
   void ClearRowCells(int ARow);
+  // The same for a row whose slots no other row took: what its cells carried is freed. The
+  // slots of a block it meets in part stay, as ClearRowCells leaves them.
+  void ClearRowCellsFreeing(int ARow);
   // The caller's own integer for a cell (0 without properties); setting it leaves the text
   // as it was.
   int GetCellObject(int ACol, int ARow) const;

@@ -154,6 +154,14 @@ void TBaseGrid::ClearRowCells(int ARow) {
   for (int c = 0; c <= last; ++c) ClearSlotOf(c, ARow, 0, ARow, last, ARow);
 }
 
+void TBaseGrid::ClearRowCellsFreeing(int ARow) {
+  const int last = AllColCount() - 1;
+  FreeCellPropertiesIn(0, ARow, last, ARow, [this, ARow, last](int C, int R) {
+    return !IsMergedCell(C, R) || BlockLiesWhollyIn(C, R, 0, ARow, last, ARow);
+  });
+  ClearRowCells(ARow);
+}
+
 int TBaseGrid::GetCellObject(int ACol, int ARow) const {
   const TCellProperties* props = Props(ACol, ARow);
   return props != nullptr ? props->CellObject() : 0;

@@ -139,7 +139,8 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
     SetRowCountForLoad(r + footerRows);
     FMaxRowCount = RowCount();
     const int last = RowCount() - 1;
-    if (!footerAside && FooterRowShown()) ClearRowCells(last);
+    // The footer row is emptied for the footer values: what its cells carried goes, freed.
+    if (!footerAside && FooterRowShown()) ClearRowCellsFreeing(last);
     if (footerAside) {
       FreeRowProperties(last, last);
       StorePutRow(last, std::move(footerRow));
