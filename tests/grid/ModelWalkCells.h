@@ -110,7 +110,8 @@ template <class W>
 std::string SwapCellsStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
   Model& m = w.M;
-  const int rows = g.RowCount();
+  // The footer row's cells are left out: what a swap with them does is not settled here.
+  const int rows = g.RowCount() - g.FixedFooters();
   const int c1 = w.Pick(m.Cols()), c2 = w.Pick(m.Cols()), r1 = w.Pick(rows), r2 = w.Pick(rows);
   Row& a = m.Shown[static_cast<size_t>(r1)];
   Row& b = m.Shown[static_cast<size_t>(r2)];
@@ -160,7 +161,8 @@ std::string DatabaseStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
   Model& m = w.M;
   const int fc = g.FixedCols(), fr = g.FixedRows();
-  const int fields = g.ColCount() - fc, records = g.RowCount() - fr;
+  // The records fill the data rows: a footer row stays below them.
+  const int fields = g.ColCount() - fc, records = w.DataRows();
   if (fields < 1 || records < 1 || m.NumNodes > 0) return "";
   // What lands in the block is now and then one value, so that the load goes in.
   const bool oneValue = w.Pick(2) == 0;

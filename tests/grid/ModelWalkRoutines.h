@@ -122,7 +122,8 @@ std::string CheckedRowsStep(W& w, std::ostringstream& Name) {
   const int c = w.Pick(m.Cols());
   const bool checked = w.Pick(3) != 0;
   std::vector<int> rows;
-  for (int d = g.RowCount() - 1; d >= g.FixedRows(); --d) {
+  // from the last data row: the footer rows stay
+  for (int d = g.RowCount() - g.FixedFooters() - 1; d >= g.FixedRows(); --d) {
     // a row the block covers shows the block's box, kept at its base, and the block's text
     const bool inBlock = m.InBlock(c, d);
     const Row& x = inBlock ? m.BaseRow() : m.Shown[static_cast<size_t>(d)];
