@@ -154,7 +154,8 @@ std::string BlockReshapeStep(W& w, std::ostringstream& Name) {
     w.InsertModelRows(d, n);
   } else if (what == 1) {
     const int d = m.Br + w.Pick(m.By), n = 1 + w.Pick(2);
-    if (g.RowCount() - n < g.FixedRows() + 1 || d + n > g.RowCount()) return "";
+    // the rows past the block it may reach stay above the footer rows
+    if (g.RowCount() - n < g.FixedRows() + 1 || d + n > g.RowCount() - g.FixedFooters()) return "";
     Name << "remove " << n << " rows at " << d << " inside the block";
     g.RemoveRows(d, n);
     w.RemoveModelRows(d, n);
