@@ -254,6 +254,38 @@ TEST_F(GridDatabase, UncountedRecordsGrowTheGrid) {
   for (int r = 1; r < 6; ++r) EXPECT_EQ(grid->Cells(0, r), std::to_string(r - 1));
 }
 
+// Under a footer row the records fill the rows above it and the footer row stays the last row,
+// holding what it held when the floating footer shows it; the count makes room for both, also
+// when the records are counted only as they come.
+TEST_F(GridDatabase, RecordsStayAboveTheFooterRow) {
+  const std::string file = Database({"CREATE TABLE t (n TEXT)", "INSERT INTO t VALUES ('0')", "INSERT INTO t VALUES ('1')",
+                                     "INSERT INTO t VALUES ('2')", "INSERT INTO t VALUES ('3')", "INSERT INTO t VALUES ('4')"});
+  const struct {
+    const char* Name;
+    bool Floating, Counted;
+    int Rows;  // the grid's rows before the load: one fixed row, the data rows, the footer row
+  } cases[] = {
+      {"floating footer, more records than data rows", true, true, 4},
+      {"floating footer, fewer records than data rows", true, true, 9},
+      {"floating footer, records counted as they come", true, false, 4},
+      {"fixed footer row set by hand", false, true, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.Counted) InstallGridDatabaseServer();
+    else TRivErodovOzar::SetDatabaseServer({[](const String&, const String&) { return std::make_unique<TUncounted>(); }});
+    auto grid = Grid(1, c.Rows, 0, 1);
+    if (c.Floating) grid->FloatingFooter()->SetVisible(true);
+    else grid->SetFixedFooters(1);
+    grid->SetCells(0, c.Rows - 1, "sum");
+    grid->LoadFromMDBSQL(file, "SELECT n FROM t");
+    EXPECT_EQ(grid->RowCount(), 1 + 5 + 1);
+    EXPECT_EQ(grid->FixedFooters(), 1);
+    for (int r = 1; r <= 5; ++r) EXPECT_EQ(grid->Cells(0, r), std::to_string(r - 1));
+    EXPECT_EQ(grid->Cells(0, 6), "sum");
+  }
+}
+
 // Fields that land on a merged block: a block that takes one value shows it and stays whole; one
 // that would take two refuses the load with the grid as it was (no value lost under a block).
 TEST_F(GridDatabase, MergedBlocksTakeOneValueOrTheLoadIsRefused) {

@@ -48,14 +48,17 @@ std::string ResizerStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
   Model& m = w.M;
   const int fc = g.FixedCols(), fr = g.FixedRows();
-  if (g.ColCount() - fc < 1 || g.RowCount() - fr < 1) return "";
+  // The selection and the area it is dragged to stand in the data rows: what a drag onto a
+  // footer row does is not settled here.
+  const int lastData = g.RowCount() - g.FixedFooters() - 1;
+  if (g.ColCount() - fc < 1 || lastData < fr) return "";
   TGridRect from;
   from.Left = fc + w.Pick(g.ColCount() - fc);
-  from.Top = fr + w.Pick(g.RowCount() - fr);
+  from.Top = fr + w.Pick(lastData - fr + 1);
   from.Right = std::min(from.Left + w.Pick(2), g.ColCount() - 1);
-  from.Bottom = std::min(from.Top + w.Pick(2), g.RowCount() - 1);
+  from.Bottom = std::min(from.Top + w.Pick(2), lastData);
   const int right = std::min(from.Right + w.Pick(3), g.ColCount() - 1);
-  const int bottom = std::min(from.Bottom + w.Pick(3), g.RowCount() - 1);
+  const int bottom = std::min(from.Bottom + w.Pick(3), lastData);
   if (!CellInView(g, from.Right, from.Bottom) || !CellInView(g, right, bottom)) return "";
   Name << "resize the selection " << W::Describe(from) << " to (" << right << "," << bottom << ")";
   g.SelectionRectangle = true;
@@ -111,7 +114,8 @@ template <class W>
 std::string SwapCellsStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
   Model& m = w.M;
-  const int rows = g.RowCount();
+  // The footer row's cells are left out: what a swap with them does is not settled here.
+  const int rows = g.RowCount() - g.FixedFooters();
   const int c1 = w.Pick(m.Cols()), c2 = w.Pick(m.Cols()), r1 = w.Pick(rows), r2 = w.Pick(rows);
   Row& a = m.Shown[static_cast<size_t>(r1)];
   Row& b = m.Shown[static_cast<size_t>(r2)];
@@ -166,7 +170,8 @@ std::string DatabaseStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
   Model& m = w.M;
   const int fc = g.FixedCols(), fr = g.FixedRows();
-  const int fields = g.ColCount() - fc, records = g.RowCount() - fr;
+  // The records fill the data rows: a footer row stays below them.
+  const int fields = g.ColCount() - fc, records = w.DataRows();
   if (fields < 1 || records < 1 || m.NumNodes > 0) return "";
   // What lands in the block is now and then one value, so that the load goes in.
   const bool oneValue = w.Pick(2) == 0;

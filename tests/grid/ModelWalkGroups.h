@@ -152,7 +152,7 @@ GroupedBlock MergeWhileGrouped(W& w, const std::vector<int>& From, int Grouped, 
   const int gr = g.FixedRows() + w.Pick(std::max(1, g.RowCount() - g.FixedRows() - 1));
   const int rows = 2 + w.Pick(3);
   const auto record = [&](int r) { return !g.IsNode(r) && !g.IsSummary(r); };
-  if (g.IsHiddenColumn(gc) || gr + rows > g.RowCount() || !record(gr)) return made;
+  if (g.IsHiddenColumn(gc) || gr + rows > g.RowCount() - g.FixedFooters() || !record(gr)) return made;
   Name << ", merge (" << gc << "," << gr << ") 1x" << rows << " grouped";
   g.MergeCells(gc, gr, 1, rows);
   for (const String& broken : g.CheckGridRules({}, w.M.LevelsKept)) ADD_FAILURE() << Name.str() << ": merged grouped, rule broken: " << broken;
@@ -289,7 +289,7 @@ template <class W>
 std::string GroupStep(W& w, std::ostringstream& Name, bool Calc = false) {
   TRivErodovOzar& g = *w.G;
   Model& m = w.M;
-  if (g.FixedFooters() > 0 || w.DataRows() < 2 || m.Cols() - g.FixedCols() < 2) return "";
+  if ((Calc && g.FixedFooters() > 0) || w.DataRows() < 2 || m.Cols() - g.FixedCols() < 2) return "";
   const int c = g.FixedCols() + w.Pick(m.Cols() - g.FixedCols());
   const bool sorted = w.Pick(2) == 0;
   // now and then the column or the header text column hidden first
@@ -344,6 +344,8 @@ std::string GroupStep(W& w, std::ostringstream& Name, bool Calc = false) {
   // The block stands through the grouping, kept by its rows' ids, with the text it shows.
   w.KeepBlockIds();
   const String blockText = m.Bc >= 0 ? m.FindRow(m.BIds[0])->Cells[static_cast<size_t>(m.Bc)] : String();
+  std::vector<int> footerIds;  // from the bottom up
+  for (int k = 1; k <= g.FixedFooters(); ++k) footerIds.push_back(m.Shown[m.Shown.size() - static_cast<size_t>(k)].Id);
   g.SortSettings()->AutoSortForGrouping = sorted;
   g.InitSortXRef();
   const String caption = g.GetAllCell(c, 0);
@@ -440,6 +442,10 @@ std::string GroupStep(W& w, std::ostringstream& Name, bool Calc = false) {
   g.SortSettings()->AutoSortForGrouping = true;
   if (g.FixedRows() > 0 && g.GetAllCell(back, 0) != caption) ADD_FAILURE() << Name.str() << ": caption '" << g.GetAllCell(back, 0) << "' vs '" << caption << "'";
   if (!RearrangeModel(w, order, Name)) return Name.str();
+  // The footer rows are no records: they stay the last rows through the grouping.
+  for (int k = 1; k <= g.FixedFooters(); ++k)
+    if (m.Shown[m.Shown.size() - static_cast<size_t>(k)].Id != footerIds[static_cast<size_t>(k - 1)])
+      ADD_FAILURE() << Name.str() << ": footer row " << k << " from the bottom moved";
   ChangeModelColumns(w, change, c, back);
   if (m.Bc >= 0) FollowGroupedBlock(w, blockText, blockGrouped, Name);
   FollowBlockMadeGrouped(w, made, Name);

@@ -122,7 +122,8 @@ std::string CheckedRowsStep(W& w, std::ostringstream& Name) {
   const int c = w.Pick(m.Cols());
   const bool checked = w.Pick(3) != 0;
   std::vector<int> rows;
-  for (int d = g.RowCount() - 1; d >= g.FixedRows(); --d) {
+  // from the last data row: the footer rows stay
+  for (int d = g.RowCount() - g.FixedFooters() - 1; d >= g.FixedRows(); --d) {
     // a row the block covers shows the block's box, kept at its base, and the block's text
     const bool inBlock = m.InBlock(c, d);
     const Row& x = inBlock ? m.BaseRow() : m.Shown[static_cast<size_t>(d)];
@@ -342,7 +343,11 @@ std::string ChildRowsStep(W& w, std::ostringstream& Name) {
   const int what = w.Pick(3);
   if (what == 2) {
     if (hidden) return "";  // ContractAll contracts the nodes on screen
-    std::vector<int> gone(rows.rbegin(), rows.rend() - 1);
+    // The footer rows stay shown, also under a node that reaches them (one a sort's swap moved
+    // down).
+    std::vector<int> gone;
+    for (auto d = rows.rbegin(); d != rows.rend() - 1; ++d)
+      if (*d < g.RowCount() - g.FixedFooters()) gone.push_back(*d);
     // The block stands over the rows the node hides, kept by its rows' ids; one that would
     // lose every shown row is split first (the walk splits through a shown cell).
     w.SplitIfHidesBlock([&gone](int d) { return std::find(gone.begin(), gone.end(), d) != gone.end(); }, Name);

@@ -117,8 +117,9 @@ std::string ClearStep(W& w, std::ostringstream& Name) {
     default: {
       const int c1 = m.RealCol(dc1), c2 = m.RealCol(dc2);
       for (int c = c1; c <= c2; ++c) cols.push_back(c);
+      // the normal columns' clear stops above the footer rows
       a1 = what == 5 ? g.FixedRows() : 0;
-      a2 = rows - 1;
+      a2 = what == 5 ? rows - g.FixedFooters() - 1 : rows - 1;
       Name << (what == 5 ? "clear normal columns " : "clear columns ") << c1 << ".." << c2;
       break;
     }
@@ -153,7 +154,8 @@ std::string BlockReshapeStep(W& w, std::ostringstream& Name) {
     w.InsertModelRows(d, n);
   } else if (what == 1) {
     const int d = m.Br + w.Pick(m.By), n = 1 + w.Pick(2);
-    if (g.RowCount() - n < g.FixedRows() + 1 || d + n > g.RowCount()) return "";
+    // the rows past the block it may reach stay above the footer rows
+    if (g.RowCount() - n < g.FixedRows() + 1 || d + n > g.RowCount() - g.FixedFooters()) return "";
     Name << "remove " << n << " rows at " << d << " inside the block";
     g.RemoveRows(d, n);
     w.RemoveModelRows(d, n);
@@ -260,7 +262,7 @@ std::string WholeGridStep(W& w, std::ostringstream& Name) {
     if (g.FixedCols() == 0 && m.NumNodes > 0) return "";
     std::vector<int> cols;
     for (int c = g.FixedCols(); c < m.Cols(); ++c) cols.push_back(c);
-    const int r1 = g.FixedRows(), r2 = g.RowCount() - 1;
+    const int r1 = g.FixedRows(), r2 = g.RowCount() - g.FixedFooters() - 1;
     if (cols.empty() || r1 > r2) return "";
     Name << "clear normal cells";
     g.ClearNormalCells();
@@ -285,8 +287,9 @@ std::string WholeGridStep(W& w, std::ostringstream& Name) {
   // Each row by what it shows in the column: the rows of a block over it show its one value,
   // so all but the first go, and the block shrinks with them (or goes, its first row a
   // repeat of a row above it).
+  // The footer rows are no data: they stay whatever they show.
   std::set<String> seen;
-  for (int r = g.FixedRows(); r < static_cast<int>(m.Shown.size());) {
+  for (int r = g.FixedRows(); r < static_cast<int>(m.Shown.size()) - g.FixedFooters();) {
     const String key = doCase ? m.Shows(c, r) : EachLetterLower(m.Shows(c, r));
     if (seen.insert(key).second) {
       ++r;

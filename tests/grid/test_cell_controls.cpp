@@ -323,6 +323,26 @@ TEST(CellCheckBoxes, RemoveCheckedRowsRemovesExactlyThoseAndKeepsTheCurrentRow) 
   EXPECT_EQ(grid->Row(), 1);
 }
 
+// The footer row is no data row: a box it holds (a column's boxes reach it) is not asked, and it
+// stays the last row, the floating footer's or one set by hand.
+TEST(CellCheckBoxes, RemoveCheckedRowsLeavesTheFooterRow) {
+  for (const bool floating : {true, false}) {
+    SCOPED_TRACE(floating ? "floating footer" : "fixed footer row set by hand");
+    auto grid = MakeGrid(3, 7);
+    FillNamed(*grid);
+    grid->AddCheckBoxColumn(2, false, false);
+    grid->SetCheckBoxState(2, 2, true);
+    grid->SetCheckBoxState(2, 6, true);
+    if (floating) grid->FloatingFooter()->SetVisible(true);
+    else grid->SetFixedFooters(1);
+    grid->RemoveCheckedRows(2, true);
+    std::vector<String> rows;
+    for (int r = 0; r < grid->RowCount(); ++r) rows.push_back(grid->Cells(0, r));
+    EXPECT_EQ(rows, (std::vector<String>{"r0", "r1", "r3", "r4", "r5", "r6"}));
+    EXPECT_EQ(grid->FixedFooters(), 1);
+  }
+}
+
 // A row a merged block covers shows the block's box: the block's base answers for each of its
 // rows, and a covered cell's own box, out of sight, counts for nothing.
 TEST(CellCheckBoxes, RemoveCheckedRowsJudgesTheRowsOfABlockByTheBlocksBox) {

@@ -57,9 +57,13 @@
 //     takes down), LoadFromCSV and LoadFromStream over the rows above it (the delimited load
 //     empties the floating footer's row), the Insert and Delete keys, RowLineCount, ColumnSum,
 //     the remove-all routines, AutoSizeCol, AutoSizeRow, SynchWithGrid, Tab appending a row
-//     above it with the editor left open there, a refused edit as rows move: the footer row
-//     stays the last row, rows shown again come back above it, and sorts, filters and fills
-//     stop above it; taken down right before any other step
+//     above it with the editor left open there, a refused edit as rows move, the clears, the
+//     tags, ExpandAll, ClearNormalCells, RemoveDuplicates, the routines by the selection and by
+//     check box, ClearAll, MergeCols, MergeColumnCells, child rows, Group, the selection resizer,
+//     SwapCells (off the footer row), the database loads, a column's check boxes and radio
+//     buttons, SortSwapRows: the footer row stays the last row, rows shown again come back
+//     above it, and sorts, filters, fills, normal clears, removals by content or check box,
+//     groupings and loads stop above it; taken down right before any other step
 //   the current cell (a walk of its own): arrow keys, Tab, Shift+Tab and clicks, with fixed
 //     columns left and right and hidden columns and rows, left-to-right or right-to-left
 //   routines over hidden rows and columns (ModelWalkHidden.h): Insert and Delete keys,
@@ -2577,7 +2581,8 @@ class Walk {
   // and the row count the load sets has no room for it.
   bool MeetsFooter(int Kind) const {
     if (Kind == 28) return FooterIn == 1;
-    for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 39, 40, 41, 42, 43, 60, 77, 78})
+    for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 39, 40, 41, 42, 43,
+                  44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 77, 78})
       if (Kind == k) return true;
     return false;
   }

@@ -31,6 +31,9 @@ void TRivErodovOzar::LoadFromMDBSQL(const String& Filename, const String& SQL) {
 
   const int fixedCols = FixedCols();
   const int fixedRows = FixedRows();
+  // The footer rows stay the last rows: the records go into the rows above them, the row count
+  // making room for both (the floating footer's row moves down with the count).
+  const int footers = FixedFooters();
   const int fields = records->FieldCount();
   const int counted = records->RecordCount();
   std::vector<String> names;
@@ -50,7 +53,7 @@ void TRivErodovOzar::LoadFromMDBSQL(const String& Filename, const String& SQL) {
     const int shownFields = std::min(fields, ColCount() - fixedCols);
     if (fixedRows > 0)
       for (int i = 0; i < shownFields; ++i) cells.push_back({column(i).Value, fixedRows - 1, names[static_cast<size_t>(i)]});
-    for (int r = 0; r < static_cast<int>(values.size()) && fixedRows + r < RowCount(); ++r)
+    for (int r = 0; r < static_cast<int>(values.size()) && fixedRows + r < RowCount() - footers; ++r)
       for (int i = 0; i < shownFields; ++i)
         cells.push_back({column(i).Value, fixedRows + r, values[static_cast<size_t>(r)][static_cast<size_t>(i)]});
     RequireBlockKeepsValues(cells);
@@ -63,11 +66,11 @@ void TRivErodovOzar::LoadFromMDBSQL(const String& Filename, const String& SQL) {
   SetColCount(fixedCols + fields);
   if (fixedRows > 0)
     for (int i = 0; i < fields; ++i) SetCells(column(i).Value, fixedRows - 1, names[static_cast<size_t>(i)]);
-  if (counted > 0) SetRowCountForLoad(fixedRows + counted);
+  if (counted > 0) SetRowCountForLoad(fixedRows + counted + footers);
   for (int r = 0; r < static_cast<int>(values.size()); ++r) {
     const int row = fixedRows + r;
     // A record set that cannot count its records grows the grid as they come.
-    if (row >= RowCount()) SetRowCountForLoad(row + 1);
+    if (row >= RowCount() - footers) SetRowCountForLoad(row + 1 + footers);
     for (int i = 0; i < fields; ++i)
       StoreLoadedCellTextInBlock(column(i), row, values[static_cast<size_t>(r)][static_cast<size_t>(i)]);
   }

@@ -355,7 +355,9 @@ bool TRivErodovOzar::IsInCheckBox(int ACol, int ARow, int XPos, int YPos) {
 
 void TRivErodovOzar::RemoveCheckedRows(int CheckBoxColumn, bool RemoveChecked) {
   TUpdateBlock block(this);
-  for (int r = RowCount() - 1; r >= FixedRows(); --r) {
+  // From the last data row: a footer row is no record, and one removed would hand its place to
+  // the data row above it.
+  for (int r = RowCount() - FixedFooters() - 1; r >= FixedRows(); --r) {
     // The state is asked by real row; a row without a check box stays. A row a merged block
     // covers shows the block's box, not the covered cell's own, so the block's base answers.
     bool state = false;
