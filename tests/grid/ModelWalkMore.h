@@ -37,7 +37,6 @@ std::string MoreRowsStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
   Model& m = w.M;
   const int rows = g.RowCount();
-  if (g.FixedFooters() != 0) return "";
   // The block is kept by its rows' ids through a step that hides or shows rows, and through
   // one that puts rows in or takes them out while rows are hidden.
   struct Follow {
@@ -56,7 +55,8 @@ std::string MoreRowsStep(W& w, std::ostringstream& Name) {
       Name << "add row";
       Follow f(w, false);
       g.AddRow();
-      w.InsertModelRows(rows, 1);
+      // the footer rows stay last: the new row comes above them
+      w.InsertModelRows(rows - g.FixedFooters(), 1);
       return Name.str();
     }
     case 1: {  // a row put in at a real row (hidden or not): at the display row standing for it
@@ -100,10 +100,16 @@ std::string MoreRowsStep(W& w, std::ostringstream& Name) {
       std::vector<int> goes;  // the display rows that go, in order
       for (int r = from; r <= to; ++r)
         if (!m.IsHidden(r)) goes.push_back(r - m.Below(r));
+      const bool footer = !goes.empty() && goes.back() >= rows - g.FixedFooters();
       // one row always stays on screen
       const int keep = std::min(static_cast<int>(goes.size()), rows - 1);
       goes.resize(static_cast<size_t>(std::max(0, keep)));
       Name << "hide rows " << from << ".." << to;
+      // a run that holds a footer row is refused whole: the footer rows stay shown
+      if (footer) {
+        g.HideRows(from, to);
+        return Name.str() + ", refused (a footer row)";
+      }
       w.SplitIfHidesBlock([&](int d) { return std::find(goes.begin(), goes.end(), d) != goes.end(); }, Name);
       Follow f(w, true);
       g.HideRows(from, to);

@@ -124,13 +124,15 @@ std::string OrderSortStep(W& w, std::ostringstream& Name) {
   if (w.Pick(2) == 0) {
     Name << "sort by column " << c << (down ? " down" : " up");
     w.LevelsLeft();
-    const bool refused = w.SortRefused();
+    // the footer rows stay where they are
+    const bool refused = w.SortRefused(g.FixedFooters());
     g.SortByColumn(c);
-    if (!refused) w.AdoptSort(c, down);
+    if (!refused) w.AdoptSort(c, down, g.FixedFooters());
     return Name.str();
   }
+  // a run of data rows: the footer rows are the caller's to leave out
   const int first = g.FixedRows() + w.Pick(w.DataRows() - 1);
-  const int last = first + 1 + w.Pick(g.RowCount() - first - 1);
+  const int last = first + 1 + w.Pick(g.RowCount() - g.FixedFooters() - first - 1);
   Name << "quick sort rows " << first << ".." << last << " on column " << c << (down ? " down" : " up");
   w.LevelsLeft();
   g.QuickSort(c, first, last);
