@@ -51,8 +51,10 @@
 //     RemoveLastFilter, InsertRows (at the end too), RemoveRows, RemoveRowsEx,
 //     RemoveSelectedRows, MoveRow, SwapRows, Sort, QUnSort, InsertCols, RemoveCols,
 //     RemoveSelectedCols, SetColCount, MoveColumn, SwapColumns, MergeCells, comments, check
-//     boxes, buttons, markers, radio buttons, TextFill, LinearFill: the footer row stays the
-//     last row, rows shown again come back above it, and sorts, filters and fills stop above
+//     boxes, buttons, markers, radio buttons, TextFill, LinearFill, and the steps of the
+//     families from the rows' flags on (ModelWalkProps.h to ModelWalkStanding.h, the editor
+//     left open aside): the footer row stays the last row, rows shown again, added or appended
+//     from a file come above it, and sorts, filters, fills, Ctrl+A and the editor stop above
 //     it; taken down right before any other step
 //   the current cell (a walk of its own): arrow keys, Tab, Shift+Tab and clicks, with fixed
 //     columns left and right and hidden columns and rows, left-to-right or right-to-left
