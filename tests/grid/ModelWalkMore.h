@@ -301,14 +301,16 @@ std::string MoreLooksStep(W& w, std::ostringstream& Name) {
     for (int k = 1; k < span; ++k)
       if (w.RealRowOf(real + k) == nullptr || (!m.IsHidden(real + k) && IsContracted(w.RealRowOf(real + k)->Carried[0]))) return "";
     Name << "node state " << d << " (real " << real << ") closed";
+    // the footer rows stay shown, a node's span over them too
+    const int footer = g.FixedFooters() > 0 ? m.RealRow(g.RowCount() - g.FixedFooters()) : all;
     int goes = 0;
-    for (int k = 1; k < span; ++k) goes += m.IsHidden(real + k) ? 0 : 1;
+    for (int k = 1; k < span; ++k) goes += m.IsHidden(real + k) || real + k >= footer ? 0 : 1;
     w.SplitIfHidesBlock([=](int r) { return r > d && r <= d + goes; }, Name);
     w.KeepBlockIds();
     g.SetNodeState(d, true);
     mark = "#N" + std::to_string(span) + "+" + MarkOf(mark);
     for (int k = 1; k < span; ++k) {
-      if (m.IsHidden(real + k)) continue;
+      if (m.IsHidden(real + k) || real + k >= footer) continue;
       m.Store.insert(m.Store.begin() + m.Below(real + k), Stored{real + k, m.Shown[static_cast<size_t>(d + 1)], -2});
       m.Shown.erase(m.Shown.begin() + d + 1);
     }
