@@ -107,13 +107,14 @@ std::string EditorKeysStep(W& w, std::ostringstream& Name) {
     w.FollowBlockIds();
     Name << "; ";
   }
-  if (g.ColCount() <= g.FixedCols() || g.RowCount() <= g.FixedRows()) return "";
+  // The footer rows are fixed rows the current cell never enters: the edits are the data rows'.
+  if (g.ColCount() <= g.FixedCols() || w.DataRows() <= 0) return "";
   int dc = g.FixedCols() + w.Pick(g.ColCount() - g.FixedCols());
-  int r = g.FixedRows() + w.Pick(g.RowCount() - g.FixedRows());
+  int r = g.FixedRows() + w.Pick(w.DataRows());
   // the block's shown cells half the time
   if (m.Bc >= 0 && m.By > 0 && w.Pick(2) == 0) {
     const int c = m.Bc + w.Pick(m.Bx), d = m.Br + w.Pick(m.By);
-    if (m.ColShown[static_cast<size_t>(c)] && g.DisplColIndex(c) >= g.FixedCols() && d >= g.FixedRows()) {
+    if (m.ColShown[static_cast<size_t>(c)] && g.DisplColIndex(c) >= g.FixedCols() && d >= g.FixedRows() && d < g.RowCount() - g.FixedFooters()) {
       dc = g.DisplColIndex(c);
       r = d;
     }

@@ -37,7 +37,6 @@ std::string MoreRowsStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
   Model& m = w.M;
   const int rows = g.RowCount();
-  if (g.FixedFooters() != 0) return "";
   // The block is kept by its rows' ids through a step that hides or shows rows, and through
   // one that puts rows in or takes them out while rows are hidden.
   struct Follow {
@@ -56,7 +55,8 @@ std::string MoreRowsStep(W& w, std::ostringstream& Name) {
       Name << "add row";
       Follow f(w, false);
       g.AddRow();
-      w.InsertModelRows(rows, 1);
+      // the footer rows stay last: the new row comes above them
+      w.InsertModelRows(rows - g.FixedFooters(), 1);
       return Name.str();
     }
     case 1: {  // a row put in at a real row (hidden or not): at the display row standing for it
@@ -100,10 +100,16 @@ std::string MoreRowsStep(W& w, std::ostringstream& Name) {
       std::vector<int> goes;  // the display rows that go, in order
       for (int r = from; r <= to; ++r)
         if (!m.IsHidden(r)) goes.push_back(r - m.Below(r));
+      const bool footer = !goes.empty() && goes.back() >= rows - g.FixedFooters();
       // one row always stays on screen
       const int keep = std::min(static_cast<int>(goes.size()), rows - 1);
       goes.resize(static_cast<size_t>(std::max(0, keep)));
       Name << "hide rows " << from << ".." << to;
+      // a run that holds a footer row is refused whole: the footer rows stay shown
+      if (footer) {
+        g.HideRows(from, to);
+        return Name.str() + ", refused (a footer row)";
+      }
       w.SplitIfHidesBlock([&](int d) { return std::find(goes.begin(), goes.end(), d) != goes.end(); }, Name);
       Follow f(w, true);
       g.HideRows(from, to);
@@ -295,14 +301,16 @@ std::string MoreLooksStep(W& w, std::ostringstream& Name) {
     for (int k = 1; k < span; ++k)
       if (w.RealRowOf(real + k) == nullptr || (!m.IsHidden(real + k) && IsContracted(w.RealRowOf(real + k)->Carried[0]))) return "";
     Name << "node state " << d << " (real " << real << ") closed";
+    // the footer rows stay shown, a node's span over them too
+    const int footer = g.FixedFooters() > 0 ? m.RealRow(g.RowCount() - g.FixedFooters()) : all;
     int goes = 0;
-    for (int k = 1; k < span; ++k) goes += m.IsHidden(real + k) ? 0 : 1;
+    for (int k = 1; k < span; ++k) goes += m.IsHidden(real + k) || real + k >= footer ? 0 : 1;
     w.SplitIfHidesBlock([=](int r) { return r > d && r <= d + goes; }, Name);
     w.KeepBlockIds();
     g.SetNodeState(d, true);
     mark = "#N" + std::to_string(span) + "+" + MarkOf(mark);
     for (int k = 1; k < span; ++k) {
-      if (m.IsHidden(real + k)) continue;
+      if (m.IsHidden(real + k) || real + k >= footer) continue;
       m.Store.insert(m.Store.begin() + m.Below(real + k), Stored{real + k, m.Shown[static_cast<size_t>(d + 1)], -2});
       m.Shown.erase(m.Shown.begin() + d + 1);
     }

@@ -124,13 +124,15 @@ std::string OrderSortStep(W& w, std::ostringstream& Name) {
   if (w.Pick(2) == 0) {
     Name << "sort by column " << c << (down ? " down" : " up");
     w.LevelsLeft();
-    const bool refused = w.SortRefused();
+    // the footer rows stay where they are
+    const bool refused = w.SortRefused(g.FixedFooters());
     g.SortByColumn(c);
-    if (!refused) w.AdoptSort(c, down);
+    if (!refused) w.AdoptSort(c, down, g.FixedFooters());
     return Name.str();
   }
+  // a run of data rows: the footer rows are the caller's to leave out
   const int first = g.FixedRows() + w.Pick(w.DataRows() - 1);
-  const int last = first + 1 + w.Pick(g.RowCount() - first - 1);
+  const int last = first + 1 + w.Pick(g.RowCount() - g.FixedFooters() - first - 1);
   Name << "quick sort rows " << first << ".." << last << " on column " << c << (down ? " down" : " up");
   w.LevelsLeft();
   g.QuickSort(c, first, last);
@@ -232,16 +234,18 @@ std::string NodeSpanStep(W& w, std::ostringstream& Name) {
     m.Shown[static_cast<size_t>(d)].Carried[0].clear();
     return Name.str() + ", taken off again";
   }
+  // A node stays above the footer rows: its span ends before the first of them.
+  const int footer = g.FixedFooters() > 0 ? m.RealRow(g.RowCount() - g.FixedFooters()) : all;
   std::vector<int> nodes;
   for (int d = 0; d < static_cast<int>(m.Shown.size()); ++d) {
     const String& mark = m.Shown[static_cast<size_t>(d)].Carried[0];
-    if (IsNodeMark(mark) && !IsContracted(mark)) nodes.push_back(d);
+    if (IsNodeMark(mark) && !IsContracted(mark) && m.RealRow(d) < footer) nodes.push_back(d);
   }
   if (nodes.empty()) return "";
   const int d = nodes[static_cast<size_t>(w.Pick(static_cast<int>(nodes.size())))];
   const int real = m.RealRow(d);
   String& mark = m.Shown[static_cast<size_t>(d)].Carried[0];
-  const int span = 1 + w.Pick(std::min(4, all - real));
+  const int span = 1 + w.Pick(std::min(4, footer - real));
   if (w.Pick(2) == 0) {
     Name << "node " << d << " (real " << real << ") span set to " << span;
     w.LevelsLeft();

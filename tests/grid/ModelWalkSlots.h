@@ -37,7 +37,7 @@ std::string FilterChoiceStep(W& w, std::ostringstream& Name) {
   Model& m = w.M;
   // An edit left open ends first: the pick's filter reads the value it leaves.
   if (w.LeftOpen.Open) return EndLeftOpenStep(w, Name);
-  if (w.DataRows() < 2 || g.FixedFooters() != 0) return "";
+  if (w.DataRows() < 2) return "";
   const int dc = g.FixedCols() + w.Pick(std::max(1, g.ColCount() - g.FixedCols()));
   if (dc >= g.ColCount()) return "";
   const int c = g.RealColIndex(dc);
@@ -86,8 +86,11 @@ std::string FilterChoiceStep(W& w, std::ostringstream& Name) {
   // first row as fixed from then on. The list was made before, with the rows as they were.
   w.RememberFilterFixed(std::max(g.FixedRows(), 1));
   const int fixed = m.FilterFixed;
-  // The filter reads each cell as it shows (a covered one as its block), trimmed.
-  const auto hides = [&](int r) { return !all && r >= fixed && Trim(m.Shows(c, r)) != text; };
+  // The filter reads each cell as it shows (a covered one as its block), trimmed; the footer
+  // rows are no data rows and stay.
+  const auto hides = [&](int r) {
+    return !all && r >= fixed && r < static_cast<int>(m.Shown.size()) - g.FixedFooters() && Trim(m.Shows(c, r)) != text;
+  };
   if (m.Bc >= 0) {
     w.SplitIfHidesBlock(hides, Name);
     if (m.Bc < 0 && !showAgain()) return Name.str() + "the entry gone";

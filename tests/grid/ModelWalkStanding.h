@@ -32,7 +32,7 @@ void BlockOverLastCell(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
   Model& m = w.M;
   if (m.Bc >= 0 || !m.Store.empty() || m.Levels > 0 || m.NumNodes > 0 || w.DataRows() < 3 || m.Cols() < 3) return;
-  const int sy = 2 + w.Pick(2), r = g.RowCount() - sy, c = 1 + w.Pick(m.Cols() - 2);
+  const int sy = 2 + w.Pick(2), r = g.RowCount() - g.FixedFooters() - sy, c = 1 + w.Pick(m.Cols() - 2);
   if (r < g.FixedRows()) return;
   Name << "merge (" << c << "," << r << ") " << m.Cols() - c << "x" << sy << "; ";
   g.MergeCells(c, r, m.Cols() - c, sy);
@@ -57,7 +57,7 @@ std::string SelectAllKeyStep(W& w, std::ostringstream& Name) {
   if (w.LeftOpen.Open) return EndLeftOpenStep(w, Name);
   // A node column left of the fixed ones is no data column: the key selects from the next one.
   const int firstData = g.FixedCols() == 0 && g.HasNodes() && m.ColShown[0] ? 1 : g.FixedCols();
-  if (w.DataRows() < 1 || firstData >= g.ColCount() || g.FixedFooters() != 0) return "";
+  if (w.DataRows() < 1 || firstData >= g.ColCount()) return "";
   if (w.Pick(2) == 0) BlockOverLastCell(w, Name);
   // A block over hidden rows is kept by its rows' ids: the clear meets it whole or in part.
   struct Follow {
@@ -80,8 +80,9 @@ std::string SelectAllKeyStep(W& w, std::ostringstream& Name) {
   const TGridRect s = g.Selection();
   const int top = std::min(s.Top, s.Bottom), bottom = std::max(s.Top, s.Bottom);
   const int left = std::min(s.Left, s.Right), right = std::max(s.Left, s.Right);
-  // Row selection takes whole rows: from the platform's fixed columns on.
-  if (top != g.FixedRows() || bottom != g.RowCount() - 1 || left != g.TCustomGrid::FixedCols() || right != g.ColCount() - 1) {
+  // Row selection takes whole rows: from the platform's fixed columns on, down to the last data
+  // row (the footer rows are no data rows).
+  if (top != g.FixedRows() || bottom != g.RowCount() - g.FixedFooters() - 1 || left != g.TCustomGrid::FixedCols() || right != g.ColCount() - 1) {
     ADD_FAILURE() << Name.str() << ": selected (" << left << "," << top << ")-(" << right << "," << bottom << "), not every data row of " << g.FixedCols() << "," << g.FixedRows() << " " << g.ColCount() << "x" << g.RowCount();
     return Name.str();
   }
@@ -164,15 +165,19 @@ std::string RemoveUnderCutStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
   Model& m = w.M;
   if (w.LeftOpen.Open) return EndLeftOpenStep(w, Name);
-  if (!m.Store.empty() || m.Levels > 0 || m.NumNodes > 0 || g.FixedFooters() != 0 || w.DataRows() < 4) return "";
+  if (!m.Store.empty() || m.Levels > 0 || m.NumNodes > 0 || w.DataRows() < 4) return "";
   const int rows = g.RowCount(), k = 1 + w.Pick(2);
-  for (int d = rows - k; d < rows; ++d) {
+  // The floating footer's row moves up to the new last row first: the rows cut are the data
+  // rows above it, and it moves down past them again when they come back.
+  const int cutFrom = rows - k - (w.FooterIn == 1 ? 1 : 0);
+  if (cutFrom - g.FixedRows() < 2) return "";
+  for (int d = cutFrom; d < cutFrom + k; ++d) {
     const Row& x = m.Shown[static_cast<size_t>(d)];
     if (x.Modified || x.Disabled || m.InBlock(m.Bc, d) ||
         std::any_of(x.Carried.begin(), x.Carried.end(), [](const String& s) { return !s.empty(); }))
       return "";
   }
-  const int first = g.FixedRows(), d = first + w.Pick(rows - k - first - 1), n = 1 + w.Pick(std::min(2, rows - k - d - 1));
+  const int first = g.FixedRows(), d = first + w.Pick(cutFrom - first - 1), n = 1 + w.Pick(std::min(2, cutFrom - d - 1));
   Name << "row count " << rows - k << ", remove " << n << " rows at " << d << ", row count " << rows - n;
   g.SetRowCount(rows - k);
   // The cut rows' undo steps go with them (the rows come back later, their steps do not): an
@@ -180,7 +185,7 @@ std::string RemoveUnderCutStep(W& w, std::ostringstream& Name) {
   for (modelwalk::Step& s : m.Steps)
     s.erase(std::remove_if(s.begin(), s.end(),
                            [&](const Change& x) {
-                             for (int c = rows - k; c < rows; ++c)
+                             for (int c = cutFrom; c < cutFrom + k; ++c)
                                if (m.Shown[static_cast<size_t>(c)].Id == x.RowId) return true;
                              return false;
                            }),

@@ -120,7 +120,8 @@ std::string TagRoundTrip(W& w, std::ostringstream& Name, const String& Tag, cons
   int hidden = -1;
   if (!Hideable.empty() && m.Bc < 0 && w.DataRows() >= 2 && w.Pick(2) == 0) {
     const int d = Hideable[static_cast<size_t>(w.Pick(static_cast<int>(Hideable.size())))];
-    if (d >= g.FixedRows() && d < g.RowCount()) {
+    // a footer row stays shown: a data row is hidden
+    if (d >= g.FixedRows() && d < g.RowCount() - g.FixedFooters()) {
       Name << ", ";
       hidden = g.RealRowIndex(d);
       w.HideByHand(d, Name);

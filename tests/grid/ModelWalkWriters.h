@@ -255,8 +255,12 @@ std::string ClipboardStep(W& w, std::ostringstream& Name) {
     return can;
   };
   const String fixed = g.SaveFixedCells ? " with the fixed cells" : "";
+  // A text paste whose lines reach the floating footer's row adds a row above it for each line
+  // that lands there (the footer row moving down), which the model does not follow: pastes
+  // stay above it.
+  const auto reachesFooter = [&](int Bottom) { return w.FooterIn == 1 && w.ReachesFooter(Bottom); };
   if (what == 0) {
-    const bool back = w.Pick(2) == 0;
+    const bool back = w.Pick(2) == 0 && !reachesFooter(bottom);
     Name << "cut to clipboard" << fixed << (back ? ", pasted back" : "");
     const typename W::Block block = w.BlockOf(false, TGridRect{left, top, right, bottom}, true);
     const std::vector<std::vector<bool>> can = writable(right - left + 1, bottom - top + 1);
@@ -271,6 +275,7 @@ std::string ClipboardStep(W& w, std::ostringstream& Name) {
     return Name.str();
   }
   const int cols = 1 + w.Pick(std::min(3, right - left + 1)), rows = 1 + w.Pick(std::min(2, bottom - top + 1));
+  if (reachesFooter(top + rows - 1)) return Name.str();
   std::vector<Texts> fields(static_cast<size_t>(rows));
   for (Texts& row : fields)
     for (int j = 0; j < cols; ++j) row.push_back(w.Pick(4) == 0 ? String() : w.Text());
@@ -290,7 +295,7 @@ template <class W>
 std::string InsertFromCSVStep(W& w, std::ostringstream& Name, const String& Path) {
   TRivErodovOzar& g = *w.G;
   Model& m = w.M;
-  if (!m.Store.empty() || m.NumNodes > 0 || m.Levels > 0 || g.FixedFooters() > 0) return "";
+  if (!m.Store.empty() || m.NumNodes > 0 || m.Levels > 0) return "";
   const int lines = 1 + w.Pick(2), rows = g.RowCount();
   std::vector<Texts> fields(static_cast<size_t>(lines));
   String file;
@@ -307,10 +312,15 @@ std::string InsertFromCSVStep(W& w, std::ostringstream& Name, const String& Path
   std::fclose(f);
   g.InsertFromCSV(Path);
   std::remove(Path.c_str());
-  for (int i = 0; i < lines; ++i) m.Shown.push_back(m.NewRow());
+  // The floating footer's row is put aside and comes back as the new last row, the lines read
+  // above it. Footer rows set by hand stay where they are: the lines follow them, and as many
+  // empty rows as there are footer rows end the grid.
+  const int at = w.FooterIn == 1 ? rows - 1 : rows;
+  for (int i = 0; i < lines; ++i) m.Shown.insert(m.Shown.begin() + at + i, m.NewRow());
+  for (int i = 0; w.FooterIn == 2 && i < g.FixedFooters(); ++i) m.Shown.push_back(m.NewRow());
   for (int i = 0; i < lines; ++i)
     for (int dc = 0; dc < g.ColCount() && dc < static_cast<int>(fields[i].size()); ++dc)
-      m.Shown[static_cast<size_t>(rows + i)].Cells[static_cast<size_t>(m.RealCol(dc))] = fields[i][dc];
+      m.Shown[static_cast<size_t>(at + i)].Cells[static_cast<size_t>(m.RealCol(dc))] = fields[i][dc];
   return Name.str();
 }
 
@@ -347,7 +357,7 @@ std::string FilesStep(W& w, std::ostringstream& Name) {
     return what == 0 ? w.TextRoundTrip(Name, 2) : w.BinaryRoundTrip(Name, true);
   }
   if (what == 4) return InsertFromCSVStep(w, Name, path);
-  if (g.FixedRightCols() > 0 || g.FixedFooters() > 0) return "";
+  if (g.FixedRightCols() > 0) return "";
   // The saved texts of the cells written back, by display cell.
   const bool fixed = what == 2;
   // XML records leave out covered cells, which would move the fields after them: the block

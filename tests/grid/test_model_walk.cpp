@@ -63,7 +63,9 @@
 //     SwapCells (off the footer row), the database loads, a column's check boxes and radio
 //     buttons, SortSwapRows: the footer row stays the last row, rows shown again come back
 //     above it, and sorts, filters, fills, normal clears, removals by content or check box,
-//     groupings and loads stop above it; taken down right before any other step
+//     groupings and loads stop above it; the steps of the families from the rows' flags on
+//     (ModelWalkProps.h to ModelWalkStanding.h): rows added or appended from a file come above
+//     it, and Ctrl+A and the editor stop above it; taken down right before any other step
 //   the current cell (a walk of its own): arrow keys, Tab, Shift+Tab and clicks, with fixed
 //     columns left and right and hidden columns and rows, left-to-right or right-to-left
 //   routines over hidden rows and columns (ModelWalkHidden.h): Insert and Delete keys,
@@ -2575,17 +2577,12 @@ class Walk {
   }
   // Whether display row Bottom is a footer row.
   bool ReachesFooter(int Bottom) const { return G->FixedFooters() > 0 && Bottom >= G->RowCount() - G->FixedFooters(); }
-  // The kinds that run with a footer row standing; the others take it down first.
-  // A CSV round trip reads the saved rows back as data rows: the floating footer's row is saved
-  // with them and a new one follows, but a fixed footer row set by hand is left out of the file
-  // and the row count the load sets has no room for it.
-  bool MeetsFooter(int Kind) const {
-    if (Kind == 28) return FooterIn == 1;
-    for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 39, 40, 41, 42, 43,
-                  44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 77, 78})
-      if (Kind == k) return true;
-    return false;
-  }
+  // Whether a kind runs with the footer row standing; the footer is taken down before one that
+  // does not. Every kind does but the CSV round trip over a fixed footer row set by hand: it
+  // reads the saved rows back as data rows, the floating footer's row is saved with them and a
+  // new one follows, but a fixed footer row is left out of the file and the row count the load
+  // sets has no room for it.
+  bool MeetsFooter(int Kind) const { return Kind != 28 || FooterIn == 1; }
 
   // The steps whose result carries the highlight and mark tags as text by design: the
   // clipboard, the cell streams, files and CSV, drags, the footer's CSV round trip, the tag

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
+
+#include <unistd.h>
 
 #include "RivGridFixture.h"
 #include "grid/base/HTMLTextOperations.h"
@@ -690,6 +694,46 @@ TEST(RivStructure, RowsCutByTheCountFollowTheLastRowWhenARowGoes) {
     EXPECT_TRUE(grid->IsComment(1, 5, comment)) << "the cut row's comment back with it";
     EXPECT_EQ(comment, "on r6");
   }
+}
+
+// The floating footer's row keeps its modified and enabled marks wherever a routine moves it
+// to the new last row, and the data rows it passes keep theirs.
+TEST(RivStructure, TheFooterRowTakesItsRowMarksToItsNewPlace) {
+  const String path = ::testing::TempDir() + "riv_structure_" + std::to_string(::getpid()) + "_footer.csv";
+  const struct {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> Move;
+    int Rows;
+  } cases[] = {
+      {"row count up", [](TRivErodovOzar& g) { g.SetRowCount(8); }, 8},
+      {"row count down", [](TRivErodovOzar& g) { g.SetRowCount(5); }, 5},
+      {"rows appended from a file",
+       [&path](TRivErodovOzar& g) {
+         std::ofstream(path, std::ios::binary) << "p,q\nr,s\n";
+         g.FDelimiter = ',';
+         g.InsertFromCSV(path, 0);
+       },
+       8},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = MakeGrid(2, 6);
+    FillNamed(*grid);
+    grid->FloatingFooter()->SetVisible(true);
+    grid->SetRowModified(5, true);
+    grid->SetRowEnabled(5, false);
+    grid->SetRowModified(2, true);
+    k.Move(*grid);
+    ASSERT_EQ(grid->RowCount(), k.Rows);
+    const int last = k.Rows - 1;
+    EXPECT_EQ(grid->Cells(0, last), "r5");
+    for (int r = 0; r < k.Rows; ++r) {
+      EXPECT_EQ(grid->IsRowModified(r), r == 2 || r == last) << r;
+      EXPECT_EQ(grid->IsRowEnabled(r), r != last) << r;
+    }
+    EXPECT_EQ(grid->ModifiedRowCount(), 2);
+  }
+  std::remove(path.c_str());
 }
 
 TEST(RivStructure, RemovingRowsAtTheEndKeepsARowOfRoomBelowTheLast) {

@@ -2,6 +2,7 @@
 // appends below the last row. One pass over the file's text, line by line, straight into the
 // cells; the grid grows in steps of 1000 rows and is cut to the rows read at the end.
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -102,6 +103,7 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
   // (A preview footer shows the current row; its grid's last row holds data.)
   TStringGridRow footerRow;
   int footerReal = -1;
+  std::array<int, 2> footerMarks{0, 0};  // modified, enabled
   std::vector<TMergedBlock> tallBlocks;
   const bool footerAside = Append && FooterRowShown();
   if (Append) {
@@ -111,6 +113,14 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
       if (FMergeCount > 0) tallBlocks = LiftTallMergedBlocks();
       footerReal = RealRowIndex(last);
       footerRow = StoreTakeRow(last);
+      // The footer row's modified and enabled marks go aside with it: the first row read takes
+      // its place as a new row.
+      for (size_t k = 0; k < footerMarks.size(); ++k) {
+        TIntList& marks = k == 0 ? *FModifiedRows : *FEnabledRows;
+        if (footerReal >= marks.Count()) continue;
+        footerMarks[k] = marks.Items(footerReal);
+        marks.PutItem(footerReal, 0);
+      }
       r = last;
     }
   }
@@ -144,6 +154,13 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
     if (footerAside) {
       FreeRowProperties(last, last);
       StorePutRow(last, std::move(footerRow));
+      const int lastReal = RealRowIndex(last);
+      for (size_t k = 0; k < footerMarks.size(); ++k) {
+        TIntList& marks = k == 0 ? *FModifiedRows : *FEnabledRows;
+        if (footerMarks[k] == 0 && lastReal >= marks.Count()) continue;
+        while (marks.Count() <= lastReal) marks.Add(0);
+        marks.PutItem(lastReal, footerMarks[k]);
+      }
       if (!tallBlocks.empty()) {
         std::vector<int> newRealOf(static_cast<size_t>(std::max(AllRowCount(), footerReal + 1)));
         for (size_t i = 0; i < newRealOf.size(); ++i) newRealOf[i] = static_cast<int>(i);

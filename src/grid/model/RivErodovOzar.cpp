@@ -259,14 +259,21 @@ void TRivErodovOzar::MoveFooterRow(int OldLastRow, int NewLastRow) {
   const int step = NewLastRow > OldLastRow ? 1 : -1;
   std::vector<TMergedBlock> tall;
   std::vector<int> newRealOf;
-  if (FMergeCount > 0 && FHasCellProps) {
+  const bool blocks = FMergeCount > 0 && FHasCellProps;
+  // A load reads its rows as data rows over the rows there are, the footer's row among them, as
+  // it leaves the undo steps by row: the marks stay by row then too.
+  const bool marks = FLoadingRows == 0 && (FModifiedRows->Count() > 0 || FEnabledRows->Count() > 0);
+  if (blocks || marks) {
     newRealOf.resize(static_cast<size_t>(AllRowCount()));
     for (size_t i = 0; i < newRealOf.size(); ++i) newRealOf[i] = static_cast<int>(i);
     newRealOf[static_cast<size_t>(RealRowIndex(OldLastRow))] = RealRowIndex(NewLastRow);
     for (int r = OldLastRow; r != NewLastRow; r += step)
       newRealOf[static_cast<size_t>(RealRowIndex(r + step))] = RealRowIndex(r);
-    tall = LiftTallMergedBlocks();
   }
+  if (blocks) tall = LiftTallMergedBlocks();
+  // The modified and enabled marks are the records': the footer's go with it, and those of the
+  // rows it passes move the one place they do.
+  if (marks) PutRowFlags(TakeRowFlags(), newRealOf);
   TStringGridRow footer = StoreTakeRow(OldLastRow);
   for (int r = OldLastRow; r != NewLastRow; r += step) StorePutRow(r, StoreTakeRow(r + step));
   StorePutRow(NewLastRow, std::move(footer));
