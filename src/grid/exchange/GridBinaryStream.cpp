@@ -652,8 +652,22 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
   for (const TPoint& base : loadedBlocks) CoverLoadedBlock(base.X, base.Y);
   // The node rows read, with those of rows hidden meanwhile (a filter keeps its rows' nodes).
   KeepNodesInStep(true);
+  // A node read contracted hides rows of this grid. Its own rows were never in the stream (it
+  // holds the rows shown), so the cells the stream put after it are the rows shown after it
+  // where it was saved: where they land inside its span here, it stays expanded, as hiding them
+  // would hide the very cells just read.
+  std::vector<int> written;
+  for (int real : targetRows)
+    if (real >= 0) written.push_back(real);
+  std::sort(written.begin(), written.end());
+  std::vector<int> toContract;
+  for (int real : contracted) {
+    const int last = NodeLastRealRow(DisplRowIndex(real));
+    if (std::upper_bound(written.begin(), written.end(), real) == std::upper_bound(written.begin(), written.end(), last))
+      toContract.push_back(real);
+  }
   // From the last up: a node inside another hides its rows before the outer one hides its row.
-  for (auto it = contracted.rbegin(); it != contracted.rend(); ++it) ContractNode(*it);
+  for (auto it = toContract.rbegin(); it != toContract.rend(); ++it) ContractNode(*it);
 }
 
 void TRivErodovOzar::LoadFromBinStream(TStream* Stream) {

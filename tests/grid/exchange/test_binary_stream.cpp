@@ -115,6 +115,10 @@ TEST(BinaryStream, NodeCellsReadKeepTheLevelsTheirNodesMake) {
        "01221000"},
       {"the contracted inner node's cell lower down", true, Rect(0, 2, 0, 2), TPoint{0, 4}, 6, "24", "01234567",
        "01221110"},
+      // The row shown after the contracted node lands inside its span there: hiding it would
+      // hide a cell just read, so the node comes expanded.
+      {"the contracted inner node and the row after it lower down", true, Rect(0, 2, 2, 3), TPoint{0, 5}, 7, "2",
+       "01234524", "01221011"},
       {"the whole grid", false, Rect(-1, -1, -1, -1), TPoint{0, 0}, 8, "", "01234567", "01221000"},
       {"the whole grid, the inner node contracted", true, Rect(-1, -1, -1, -1), TPoint{0, 0}, 7, "2", "0124567",
        "0121000"},
