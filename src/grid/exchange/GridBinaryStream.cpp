@@ -593,7 +593,7 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
       props->SetCellSpanX(-1);
       props->SetCellSpanY(-1);
     } else if (props->IsBaseCell() && (props->CellSpanX() > 0 || props->CellSpanY() > 0)) {
-      loadedBlocks.push_back(TPoint{tc, tr});
+      loadedBlocks.push_back(TPoint{tc, RealRowIndex(tr)});
     }
     if (!cell.Graphic) continue;
     const TRecord& gr = *cell.Graphic;
@@ -649,17 +649,35 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
       }
     }
   }
-  for (const TPoint& base : loadedBlocks) CoverLoadedBlock(base.X, base.Y);
+  std::vector<int> written;
+  for (int real : targetRows)
+    if (real >= 0) written.push_back(real);
+  std::sort(written.begin(), written.end());
+  auto isWritten = [&written](int Real) { return std::binary_search(written.begin(), written.end(), Real); };
+  // A block covers the rows its cells landed on. A node the read replaced showed the rows it
+  // had hidden among them: the block ends before the first of those (its cells after that
+  // stand as plain cells with the value they show, as those of a block cut by the rectangle),
+  // so that it covers no value the stream did not bring.
+  for (const TPoint& at : loadedBlocks) {
+    const int d = DisplRowIndex(at.Y);
+    TCellProperties* base = GetCellProperties(at.X, d);
+    const int span = std::max(0, base->CellSpanY());
+    int rows = 0;
+    while (rows < span && d + rows + 1 < RowCount() && isWritten(RealRowIndex(d + rows + 1))) ++rows;
+    if (rows < span) base->SetCellSpanY(rows);
+    if (base->CellSpanX() <= 0 && base->CellSpanY() <= 0) {
+      base->SetCellSpanX(-1);
+      base->SetCellSpanY(-1);
+      continue;
+    }
+    CoverLoadedBlock(at.X, d);
+  }
   // The node rows read, with those of rows hidden meanwhile (a filter keeps its rows' nodes).
   KeepNodesInStep(true);
   // A node read contracted hides rows of this grid. Its own rows were never in the stream (it
   // holds the rows shown), so the cells the stream put after it are the rows shown after it
   // where it was saved: where they land inside its span here, it stays expanded, as hiding them
   // would hide the very cells just read.
-  std::vector<int> written;
-  for (int real : targetRows)
-    if (real >= 0) written.push_back(real);
-  std::sort(written.begin(), written.end());
   std::vector<int> toContract;
   for (int real : contracted) {
     const int last = NodeLastRealRow(DisplRowIndex(real));
