@@ -487,6 +487,10 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
   FlattenBlocksOutsideTheRectangle(parsed);
   // A block that would lose values under a merged block is refused before anything changes.
   if (!parsed.FullGrid) RequireBlockKeepsValues(StreamBlockCells(*this, parsed, Point));
+  // An edit still open ends first, validated in its own cell: written back later, it would
+  // land on a cell just read.
+  EndEditBeforeRowsMove(0);
+  HideInplaceEdit();
   // A cell landing in a merged block writes the block's base and leaves the block as it is;
   // noted before the write, as blocks the stream carries come into being while it is read. The
   // base is looked up at the write: a node the read replaced may have shown rows above it.
