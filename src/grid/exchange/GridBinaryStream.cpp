@@ -487,6 +487,10 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
   FlattenBlocksOutsideTheRectangle(parsed);
   // A block that would lose values under a merged block is refused before anything changes.
   if (!parsed.FullGrid) RequireBlockKeepsValues(StreamBlockCells(*this, parsed, Point));
+  // An edit still open ends first, validated in its own cell: written back later, it would
+  // land on a cell just read.
+  EndEditBeforeRowsMove(0);
+  HideInplaceEdit();
   // A cell landing in a merged block writes the block's base and leaves the block as it is;
   // noted before the write, as blocks the stream carries come into being while it is read. The
   // base is looked up at the write: a node the read replaced may have shown rows above it.
@@ -593,7 +597,7 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
       props->SetCellSpanX(-1);
       props->SetCellSpanY(-1);
     } else if (props->IsBaseCell() && (props->CellSpanX() > 0 || props->CellSpanY() > 0)) {
-      loadedBlocks.push_back(TPoint{tc, tr});
+      loadedBlocks.push_back(TPoint{tc, RealRowIndex(tr)});
     }
     if (!cell.Graphic) continue;
     const TRecord& gr = *cell.Graphic;
@@ -649,11 +653,43 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
       }
     }
   }
-  for (const TPoint& base : loadedBlocks) CoverLoadedBlock(base.X, base.Y);
+  std::vector<int> written;
+  for (int real : targetRows)
+    if (real >= 0) written.push_back(real);
+  std::sort(written.begin(), written.end());
+  auto isWritten = [&written](int Real) { return std::binary_search(written.begin(), written.end(), Real); };
+  // A block covers the rows its cells landed on. A node the read replaced showed the rows it
+  // had hidden among them: the block ends before the first of those (its cells after that
+  // stand as plain cells with the value they show, as those of a block cut by the rectangle),
+  // so that it covers no value the stream did not bring.
+  for (const TPoint& at : loadedBlocks) {
+    const int d = DisplRowIndex(at.Y);
+    TCellProperties* base = GetCellProperties(at.X, d);
+    const int span = std::max(0, base->CellSpanY());
+    int rows = 0;
+    while (rows < span && d + rows + 1 < RowCount() && isWritten(RealRowIndex(d + rows + 1))) ++rows;
+    if (rows < span) base->SetCellSpanY(rows);
+    if (base->CellSpanX() <= 0 && base->CellSpanY() <= 0) {
+      base->SetCellSpanX(-1);
+      base->SetCellSpanY(-1);
+      continue;
+    }
+    CoverLoadedBlock(at.X, d);
+  }
   // The node rows read, with those of rows hidden meanwhile (a filter keeps its rows' nodes).
   KeepNodesInStep(true);
+  // A node read contracted hides rows of this grid. Its own rows were never in the stream (it
+  // holds the rows shown), so the cells the stream put after it are the rows shown after it
+  // where it was saved: where they land inside its span here, it stays expanded, as hiding them
+  // would hide the very cells just read.
+  std::vector<int> toContract;
+  for (int real : contracted) {
+    const int last = NodeLastRealRow(DisplRowIndex(real));
+    if (std::upper_bound(written.begin(), written.end(), real) == std::upper_bound(written.begin(), written.end(), last))
+      toContract.push_back(real);
+  }
   // From the last up: a node inside another hides its rows before the outer one hides its row.
-  for (auto it = contracted.rbegin(); it != contracted.rend(); ++it) ContractNode(*it);
+  for (auto it = toContract.rbegin(); it != toContract.rend(); ++it) ContractNode(*it);
 }
 
 void TRivErodovOzar::LoadFromBinStream(TStream* Stream) {

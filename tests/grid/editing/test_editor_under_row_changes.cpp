@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EditingFixture.h"
+#include "classlib/Streams.h"
 #include "grid/base/BaseGridUndoRedo.h"
 #include "grid/editing/GridEditorControls.h"
 #include "grid/tools/GridFilter.h"
@@ -213,6 +214,17 @@ TEST_F(EditorUnderRowChanges, AFileLoadedWhileAnEditorIsOpenKeepsItsTexts) {
        "<r><a>7</a><b>8</b><c>IIII</c></r></l>",
        [](TEditGrid& g, const String& p) { g.LoadFromXML(p); }},
       {"delimited", "p,q,r\r\ns,t,u\r\nv,w,IIII\r\n", [](TEditGrid& g, const String& p) { g.LoadFromCSV(p); }},
+      {"binary cell stream", "",
+       [](TEditGrid& g, const String&) {
+         std::unique_ptr<TRivErodovOzar> source(New<TRivErodovOzar>(nullptr));
+         source->SetColCount(3);
+         source->SetRowCount(3);
+         source->SetCells(2, 2, "IIII");
+         TMemoryStream stream;
+         source->SaveRectToBinStream(Rect(2, 2, 2, 2), &stream);
+         stream.SetPosition(0);
+         g.LoadAtPointFromBinStream(TPoint{2, 2}, &stream);
+       }},
       {"database", "",
        [](TEditGrid& g, const String&) {
          // three records of three fields, each value IIII

@@ -115,6 +115,10 @@ TEST(BinaryStream, NodeCellsReadKeepTheLevelsTheirNodesMake) {
        "01221000"},
       {"the contracted inner node's cell lower down", true, Rect(0, 2, 0, 2), TPoint{0, 4}, 6, "24", "01234567",
        "01221110"},
+      // The row shown after the contracted node lands inside its span there: hiding it would
+      // hide a cell just read, so the node comes expanded.
+      {"the contracted inner node and the row after it lower down", true, Rect(0, 2, 2, 3), TPoint{0, 5}, 7, "2",
+       "01234524", "01221011"},
       {"the whole grid", false, Rect(-1, -1, -1, -1), TPoint{0, 0}, 8, "", "01234567", "01221000"},
       {"the whole grid, the inner node contracted", true, Rect(-1, -1, -1, -1), TPoint{0, 0}, 7, "2", "0124567",
        "0121000"},
@@ -560,6 +564,29 @@ TEST(BinaryStream, BlocksReadOverHiddenColumnsOrCutOutOfABlockStayWhole) {
     for (const String& broken : target->CheckGridRules()) ADD_FAILURE() << k.Cut.Left << "," << k.Cut.Top << ": " << broken;
     for (int c = 1; c <= 3; ++c) EXPECT_EQ(target->Cells(c, 1), k.Row1[static_cast<size_t>(c - 1)]) << k.Cut.Left << "," << k.Cut.Top << " col " << c;
   }
+}
+
+// A block read over a contracted node the read replaces: the node's rows come back among the
+// rows the block's cells land on, and the block covers only the rows it filled up to them; the
+// rows the node had hidden keep their values, shown.
+TEST(BinaryStream, ABlockReadOverANodeItReplacesCoversNoRowTheNodeShowed) {
+  auto source = MakeGrid(3, 8);
+  source->MergeCells(1, 1, 1, 3);  // rows 1..3
+  source->SetCells(1, 1, "val");
+  source->AddCheckBox(0, 2, true, false);
+  TMemoryStream stream;
+  source->SaveRectToBinStream(Rect(0, 1, 2, 3), &stream);
+  stream.SetPosition(0);
+  auto target = MakeGrid(3, 8);
+  for (int r = 0; r < 8; ++r) target->SetCells(1, r, "t" + IntToStr(r));
+  target->AddNode(2, 3);
+  target->ContractNode(2);  // rows 3 and 4 hidden: the rectangle lands on rows 1, 2 and 5
+  target->LoadAtPointFromBinStream(TPoint{0, 1}, &stream);
+  EXPECT_EQ(target->CheckGridRules(), std::vector<String>());
+  EXPECT_EQ(target->RowCount(), 8);
+  EXPECT_EQ(target->FullCell(1, 1).Bottom, 2);
+  const char* texts[] = {"t0", "val", "val", "t3", "t4", "val", "t6", "t7"};
+  for (int r = 0; r < 8; ++r) EXPECT_EQ(target->Cells(1, r), texts[r]) << "row " << r;
 }
 
 // A search's highlighting and marking stay in the grid that shows them: the stream (a file,
