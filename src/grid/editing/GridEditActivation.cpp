@@ -226,14 +226,16 @@ bool TRivErodovOzar::SelectCell(int ACol, int ARow) {
     // A wide-text cell is validated with the wide text the edit left in it.
     const int oldCol = RealColIndex(FOldCol >= 0 ? FOldCol : Col());
     const int oldRow = FOldRow >= 0 ? FOldRow : Row();
-    if (IsWideCell(oldCol, oldRow))
-      answer = ValidateCellWide(GetWideCell(oldCol, oldRow));
-    else
-      answer = ValidateCell(CurrentCell());
+    const bool valid =
+        IsWideCell(oldCol, oldRow) ? ValidateCellWide(GetWideCell(oldCol, oldRow)) : ValidateCell(CurrentCell());
+    answer = valid;
     DoCellChanging(ACol, ARow, allow);
     if (!allow) answer = false;
     if (answer) answer = TBaseGrid::SelectCell(ACol, ARow);
-    if (!answer) t = oldText;
+    // A refused value reopened the editor on its cell, which holds the refusal's replacement
+    // now: that is the text Escape puts back, not the one from before the refused edit, which
+    // would be a change of its own to validate (and refuse) again.
+    if (!answer) t = valid ? oldText : FCellCache;
   } else {
     DoCellChanging(ACol, ARow, allow);
     answer = !IsFixed(ACol, ARow) && allow && TBaseGrid::SelectCell(ACol, ARow);

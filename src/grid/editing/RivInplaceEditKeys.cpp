@@ -140,6 +140,11 @@ void TRivInplaceEdit::HandleKeyDownMessage(TMessage& Message) {
     return;
   }
   TInplaceEdit::WndProc(Message);
+  // Escape has put back the text from before the edit: once the editor is gone the edit is
+  // over, also where closing it could not enter its cell again (the node column's, a row
+  // disabled meanwhile) and so validated nothing. Left under way, it would be validated
+  // later into whatever cell stands at its place then.
+  if (key == VK_ESCAPE && !Visible() && !FGrid->EditMode && !FGrid->FSpecialEditor) FGrid->FEditing = false;
   if (validatedUpDown && FGrid->MouseActions()->DisjunctRowSelect()) {
     FGrid->ClearRowSelect();
     FGrid->SetRowSelected(FGrid->Row(), true);

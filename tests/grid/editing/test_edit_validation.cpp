@@ -163,6 +163,49 @@ TEST_F(EditValidation, ARoutineMovingTheCurrentCellOffARefusedValueLeavesItWhere
   }
 }
 
+// A refusal with a replacement as a routine moves the current cell reopens the editor on the
+// replacement: Escape ends the edit there, with no validation of the text from before it, and
+// nothing of the edit is left to be validated when the current cell is next left.
+TEST_F(EditValidation, EscapeEndsAnEditReopenedOnAReplacementAsARoutineMovedTheCurrentCell) {
+  struct Case {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> Move;
+  };
+  const Case cases[] = {
+      {"selection set", [](TRivErodovOzar& g) { g.SetSelection(TGridRect{1, 1, 1, 1}); }},
+      {"cell focused", [](TRivErodovOzar& g) { g.FocusCell(3, 4); }},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    SCOPED_TRACE(c.Name);
+    grid->SetFixedCols(1);
+    int validations = 0;
+    grid->OnCellValidate = [&validations](TObject*, int, int, String& Value, bool& Valid) {
+      ++validations;
+      Value = "REPL";
+      Valid = false;
+    };
+    GoTo(2, 2);
+    Press(VK_F2);
+    Type("Z");
+    c.Move(*grid);
+    ASSERT_TRUE(EditorShown());
+    EXPECT_EQ(Editor()->Text(), "REPL");
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(EditorShown());
+    EXPECT_EQ(validations, 1);
+    EXPECT_EQ(grid->Cells(2, 2), "REPL");
+    grid->OnCellValidate = nullptr;
+    // A routine writes the cell; leaving it afterwards is no end of an edit.
+    grid->SetCells(2, 2, "LATER");
+    GoTo(3, 4);
+    EXPECT_EQ(grid->Cells(2, 2), "LATER");
+    EXPECT_FALSE(grid->IsRowModified(2));
+    EXPECT_EQ(grid->ModifiedRowCount(), 0);
+    TearDown();
+  }
+}
+
 // A refusal leaves the rows' modified marks as they were: a row marked by an earlier accepted
 // edit stays marked, one that was not stays unmarked, with or without a replacement.
 TEST_F(EditValidation, ARefusedValueLeavesTheRowsModifiedMarkAsItWas) {

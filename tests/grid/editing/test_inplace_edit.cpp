@@ -1,6 +1,8 @@
 // The data grid's inplace text editor: typing opens it over the cell, Enter writes the value
 // back, Escape restores the cell, the arrows leave the cell, the character filters of the
 // editor types, the length limit, type-ahead completion and paste.
+#include <functional>
+
 #include "classlib/Clipbrd.h"
 #include "classlib/TextCarets.h"
 #include "grid/editing/RivInplaceEdit.h"
@@ -77,6 +79,47 @@ TEST_F(InplaceEdit, EscapePutsBackTheTextTheCellHadWhenEditingBegan) {
   EXPECT_EQ(grid->Cells(1, 1), "xpasted");
   Press(VK_ESCAPE);
   EXPECT_EQ(grid->Cells(1, 1), "1:1");
+}
+
+// Escape ends the edit also on a cell the grid will not enter again as it closes the editor
+// (the node column's, the only column shown; a row disabled meanwhile): nothing of the edit is
+// left over to be validated later into whatever cell its place holds by then.
+TEST_F(InplaceEdit, EscapeEndsTheEditOnACellTheGridWillNotEnterAgain) {
+  struct Case {
+    const char* Name;
+    std::function<void(TEditGrid&)> Before, After;
+  };
+  const Case cases[] = {
+      {"node column, the only one shown",
+       [](TEditGrid& g) {
+         g.SetFixedCols(0);
+         g.AddNode(1, 2);
+         g.HideColumns(1, 4);
+       },
+       nullptr},
+      {"row disabled",
+       [](TEditGrid& g) {
+         g.UseEnabledRows = true;
+         g.Navigation()->SkipDisabledRows = true;
+       },
+       [](TEditGrid& g) { g.SetRowEnabled(g.Row(), false); }},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    SCOPED_TRACE(c.Name);
+    c.Before(*grid);
+    const int col = grid->Col(), row = grid->Row();
+    const String was = grid->Cells(grid->RealColIndex(col), row);
+    Press(VK_F2);
+    ASSERT_TRUE(EditorShown());
+    Type("Z");
+    if (c.After) c.After(*grid);
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(EditorShown());
+    EXPECT_EQ(grid->Cells(grid->RealColIndex(col), row), was);
+    EXPECT_FALSE(grid->FEditing);
+    TearDown();
+  }
 }
 
 // A cell the search footer highlighted opens its editor on the text as it was, without the
