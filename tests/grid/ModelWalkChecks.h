@@ -121,6 +121,11 @@ std::string CoveredControlStep(W& w, std::ostringstream& Name) {
       String& other = m.Shown[static_cast<size_t>(k)].Carried[static_cast<size_t>(m.Bc)];
       if (IsRadio(other)) other = "#r0" + MarkOf(other);
     }
+    // a hidden row's button is in the group too
+    for (Stored& s : m.Store) {
+      String& other = s.R.Carried[static_cast<size_t>(m.Bc)];
+      if (IsRadio(other)) other = "#r0" + MarkOf(other);
+    }
     carried = "#r1" + MarkOf(carried);
     return Name.str();
   }

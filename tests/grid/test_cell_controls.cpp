@@ -301,6 +301,30 @@ TEST(CellRadioButtons, OneColumnOneChoice) {
   EXPECT_TRUE(grid->HasRadioButton(2, 0));
 }
 
+// A hidden row (by hand, or under a contracted node) is still one of the column's rows: its
+// button is in the group, and once the row shows again one button alone is on.
+TEST(CellRadioButtons, ARowHiddenMeanwhileIsInItsColumnsGroup) {
+  for (const bool byNode : {false, true}) {
+    for (const bool byIndex : {false, true}) {
+      SCOPED_TRACE(std::string(byNode ? "contracted node" : "hidden by hand") + (byIndex ? ", by index" : ", by toggle"));
+      auto grid = EditableGrid(4, 8);
+      grid->AddRadioButtonColumn(2);
+      grid->SetRadioButtonState(2, 5, true);
+      if (byNode) {
+        grid->AddNode(4, 2);
+        grid->ContractNode(4);
+      } else {
+        grid->HideRow(5);
+      }
+      if (byIndex) grid->SetRadioButtonColumnIndex(2, 2);
+      else grid->DoToggleRadioButton(2, 2, false);
+      if (byNode) grid->ExpandNode(4);
+      else grid->UnHideRow(5);
+      for (int r = 1; r < grid->RowCount(); ++r) EXPECT_EQ(grid->IsRadioButtonChecked(2, r), r == 2) << r;
+    }
+  }
+}
+
 TEST(CellCheckBoxes, RemoveCheckedRowsRemovesExactlyThoseAndKeepsTheCurrentRow) {
   auto grid = MakeGrid(3, 10);
   FillNamed(*grid);

@@ -1544,7 +1544,7 @@ class Walk {
           carried.clear();
           break;
         }
-        // the radio buttons of the column's shown rows are its group: the others go off, but
+        // the radio buttons of the column's rows, hidden ones too, are its group: the others go off, but
         // only when this one was off (adding one switched on leaves the others as they are)
         name << "switch on radio button (" << G->DisplColIndex(c) << "," << r << ")";
         G->DoToggleRadioButton(c, r, false);
@@ -1552,6 +1552,11 @@ class Walk {
         for (int k = 0; k < rows; ++k) {
           String& other = M.Shown[static_cast<size_t>(k)].Carried[static_cast<size_t>(c)];
           if (IsRadio(other)) other = String(k == r ? "#r1" : "#r0") + MarkOf(other);
+        }
+        // a hidden row's button is in the group too
+        for (Stored& s : M.Store) {
+          String& other = s.R.Carried[static_cast<size_t>(c)];
+          if (IsRadio(other)) other = "#r0" + MarkOf(other);
         }
         break;
       }

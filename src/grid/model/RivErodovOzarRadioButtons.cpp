@@ -1,6 +1,22 @@
 // Radio buttons in cells: the radio buttons of one column form a group.
 #include "grid/model/RivErodovOzar.h"
 
+namespace {
+// Rows hidden by hand, by a filter or under a contracted node are still the column's rows: their
+// buttons are in its group, and a button switched on elsewhere switches theirs off, or two would
+// be on once the rows show again. Keep is the button just switched on (a block's, kept at its
+// hidden base).
+template <class THidden>
+void HiddenRadioButtonsOff(THidden& Hidden, int ACol, const TCellGraphic* Keep) {
+  if (ACol < 0) return;
+  for (int i = 0; i < Hidden.Count(); ++i) {
+    const auto* props = static_cast<const TCellProperties*>(Hidden.Items(i)->Cells().Object(static_cast<size_t>(ACol)));
+    auto* other = dynamic_cast<TCellGraphic*>(TBaseGrid::PropertiesGraphic(props));
+    if (other != nullptr && other != Keep && other->CellType == ctRadioButton) other->CellBoolean = false;
+  }
+}
+}  // namespace
+
 void TRivErodovOzar::AddRadioButton(int ACol, int ARow, bool State) {
   CheckShownCellRange(ACol, ARow);
   EndEditOverCells(ACol, ARow);
@@ -55,6 +71,8 @@ void TRivErodovOzar::RemoveRadioButtonColumn(int ACol) {
 void TRivErodovOzar::SetRadioButtonColumnIndex(int ACol, int Index) {
   for (int r = FixedRows(); r < RowCount(); ++r)
     if (BaseCell(ACol, r).Y == r) SetRadioButtonState(ACol, r, r == Index);
+  const TPoint on = Index >= FixedRows() && Index < RowCount() ? BaseCell(ACol, Index) : Point(-1, -1);
+  HiddenRadioButtonsOff(FGridItems, ACol, on.X < 0 ? nullptr : CellGraphicOfType(on.X, on.Y, ctRadioButton));
 }
 
 int TRivErodovOzar::GetRadioButtonColumnIndex(int ACol) {
@@ -85,5 +103,6 @@ bool TRivErodovOzar::DoToggleRadioButton(int ACol, int ARow, bool CheckEdit) {
     other->CellBoolean = false;
     RepaintCell(ToDisplay(GridIndex::RealCol(ACol)).Value, r);
   }
+  HiddenRadioButtonsOff(FGridItems, ACol, graphic);
   return true;
 }
