@@ -1771,6 +1771,10 @@ class Walk {
     G->SaveRectToBinStream(TRect{from.Left, from.Top, from.Right, from.Bottom}, &cells);
     cells.SetPosition(0);
     const bool keeps = Keeps(false, block, to.Left, to.Top, true);
+    // the real rows the read writes into, fixed before anything changes
+    std::vector<int> written;
+    for (size_t i = 0; i < block.Cells.size(); ++i)
+      if (to.Top + static_cast<int>(i) < static_cast<int>(M.Shown.size())) written.push_back(M.RealRow(to.Top + static_cast<int>(i)));
     Expect(keeps, name, [&] {
       if (AsBlock) G->LoadBlockAtPointFromBinStream(TPoint{to.Left, to.Top}, &cells);
       else G->LoadAtPointFromBinStream(TPoint{to.Left, to.Top}, &cells);
@@ -1807,7 +1811,10 @@ class Walk {
         String& mark = M.Shown[static_cast<size_t>(d)].Carried[0];
         if (M.Shown[static_cast<size_t>(d)].Id != *id || !IsContracted(mark)) continue;
         mark = NodeMark(mark, false);
-        ContractModelNode(M, d, G->FixedFooters());
+        // its own rows were never in the stream: cells read after it inside its span are the
+        // rows shown after it where it was saved, and it stays open over them
+        const int real = M.RealRow(d), last = NodeLastReal(M, real, mark);
+        if (std::none_of(written.begin(), written.end(), [&](int w) { return w > real && w <= last; })) ContractModelNode(M, d, G->FixedFooters());
         break;
       }
     if (!folded.empty()) FollowBlockIds();
