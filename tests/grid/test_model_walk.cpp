@@ -1444,13 +1444,17 @@ class Walk {
             if (RealRowOf(real + k) == nullptr || (!M.IsHidden(real + k) && IsContracted(RealRowOf(real + k)->Carried[0])))
               return added >= 0 ? name.str() : "";
           name << "contract node " << d << " (real " << real << ")";
+          // A node whose span reaches the footer rows (rows added above it moved it down)
+          // leaves them shown.
           int goes = 0;
           for (int k = 1; k < span; ++k) goes += M.IsHidden(real + k) ? 0 : 1;
+          goes = std::min(goes, std::max(0, rows - G->FixedFooters() - 1 - d));
           SplitIfHidesBlock([=](int r) { return r > d && r <= d + goes; }, name);
           G->ContractNode(real);
           M.Shown[d].Carried[0] = "#N" + std::to_string(span) + "+" + MarkOf(M.Shown[d].Carried[0]);
           for (int k = 1; k < span; ++k) {
             if (M.IsHidden(real + k)) continue;
+            if (d + 1 >= static_cast<int>(M.Shown.size()) - G->FixedFooters()) break;
             M.Store.insert(M.Store.begin() + M.Below(real + k), Stored{real + k, M.Shown[d + 1], -2});
             M.Shown.erase(M.Shown.begin() + d + 1);
           }
@@ -1736,7 +1740,11 @@ class Walk {
       G->LoadFromBinStream(&cells);
     }
     ClearModel(true);
-    // the recorded row count again: rows a contraction hid came back by the clear
+    // the recorded row count again: rows a contraction hid came back by the clear; under the
+    // floating footer's row the count takes that row to the new last row, the data rows above
+    // it are cut
+    if (G->FooterRowShown() && G->FixedFooters() > 0 && static_cast<int>(M.Shown.size()) > rows && rows > 0)
+      std::rotate(M.Shown.begin() + rows - 1, M.Shown.end() - 1, M.Shown.end());
     CutShownRows(rows);
     Drop(false, all, 0, 0, true);
     // the node rows are counted afresh: those read back and those of rows hidden meanwhile

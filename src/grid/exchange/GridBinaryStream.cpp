@@ -526,8 +526,12 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
     if (FMergeCount > 0) SplitAllCells();
     const int oldRows = RowCount();
     // The rows the stream does not reach go whole, their hidden cells too: kept past the count,
-    // those would come back as the texts of rows the count gains later.
-    if (keepHidden && top + parsed.RowCount < oldRows) ClearRows(top + parsed.RowCount, oldRows - top - parsed.RowCount);
+    // those would come back as the texts of rows the count gains later. Under the floating
+    // footer's row the count takes that row to the new last row, and the rows cut are the data
+    // rows above it.
+    const int keptRows = top + parsed.RowCount;
+    const int cutFrom = std::max(0, keptRows - (FooterRowShown() && FFixedFooters > 0 ? 1 : 0));
+    if (keepHidden && keptRows < oldRows) ClearRows(cutFrom, oldRows - keptRows);
     SetRowCountForLoad(top + parsed.RowCount);
     SetColCount(left + parsed.ColCount);
     if (keepHidden && RowCount() > oldRows) ClearShownColumns(0, oldRows, ColCount() - 1, RowCount() - 1);

@@ -379,6 +379,10 @@ void TRivErodovOzar::ExpandAll() {
       ranges.emplace_back(RealRowIndex(d) + 1, NodeLastRealRow(d));
     }
     if (ranges.empty() || NumHiddenRows() == 0) break;
+    // A contracted node may lie inside another contracted node's range (shown again by hand,
+    // then contracted itself): each range reaches at least as far as those before it, so that
+    // the lookup below finds the outer node's rows past the inner one's end.
+    for (size_t i = 1; i < ranges.size(); ++i) ranges[i].second = std::max(ranges[i].second, ranges[i - 1].second);
     const auto owned = [&](int Idx) {
       auto it = std::upper_bound(ranges.begin(), ranges.end(), Idx,
                                  [](int V, const std::pair<int, int>& R) { return V < R.first; });

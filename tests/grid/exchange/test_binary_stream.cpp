@@ -482,6 +482,30 @@ TEST(BinaryStream, RowsAWholeGridReadCutsOffLeaveNoHiddenCellsBehind) {
   }
 }
 
+// Under the floating footer's row the count takes that row to the new last row: the rows cut
+// are the data rows above it, which go whole, and the footer row keeps its hidden cells.
+TEST(BinaryStream, AWholeGridReadUnderTheFooterRowCutsTheDataRowsAboveIt) {
+  auto grid = MakeGrid(3, 8);
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 3; ++c) grid->SetCells(c, r, "c" + IntToStr(c) + IntToStr(r));
+  grid->AddNode(3, 3);
+  grid->ContractNode(3);  // rows 4 and 5 hidden under it
+  grid->HideColumn(1);
+  grid->FloatingFooter()->SetVisible(true);
+  TMemoryStream stream;
+  grid->SaveToBinStream(&stream);
+  stream.SetPosition(0);
+  grid->LoadFromBinStream(&stream);
+  ASSERT_EQ(grid->RowCount(), 6);
+  EXPECT_EQ(grid->Cells(2, 5), "c27");
+  EXPECT_EQ(grid->Cells(1, 5), "c17");  // the footer row's own hidden cell
+  grid->SetRowCount(8);
+  grid->UnHideColumnsAll();
+  for (int r = 5; r < 7; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(grid->Cells(c, r), "") << c << "," << r;
+  EXPECT_EQ(grid->Cells(1, 7), "c17");
+}
+
 // A block read from a stream is a block as MergeCells makes one: over a row hidden here it lies
 // over that row too, and a write that would lose a value in it is refused. A whole grid read
 // over a block reaching into a hidden row puts each value it carries in its own cell.

@@ -108,6 +108,22 @@ TEST(GridNodes, AnInnerNodeReachingPastTheOuterSpanStaysContracted) {
   EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
+// An inner node shown by hand under its contracted outer node and then contracted itself:
+// ExpandAll shows the outer node's rows past the inner node's span too.
+TEST(GridNodes, ExpandAllShowsTheOuterRowsPastAContractedInnerNode) {
+  auto grid = MakeGrid(3, 9);
+  FillNamed(*grid);
+  grid->AddNode(4, 4);
+  grid->AddNode(5, 2);
+  grid->ContractNode(4);
+  grid->UnHideRow(5);
+  grid->ContractNode(5);
+  EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 3, 4, 5, 8}));
+  grid->ExpandAll();
+  EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(grid->NumHiddenRows(), 0);
+}
+
 // With ExpandOne, opening a node closes the other open nodes, but not those it lies in: closing
 // them would hide the very node being opened.
 TEST(GridNodes, ExpandOneLeavesTheNodesAroundTheOneOpenedOpen) {
