@@ -48,8 +48,8 @@ std::string ResizerStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
   Model& m = w.M;
   const int fc = g.FixedCols(), fr = g.FixedRows();
-  // The selection and the area it is dragged to stand in the data rows: what a drag onto a
-  // footer row does is not settled here.
+  // The selection stands in the data rows; the drag may end on a footer row, and then stops at
+  // the last data row above it.
   const int lastData = g.RowCount() - g.FixedFooters() - 1;
   if (g.ColCount() - fc < 1 || lastData < fr) return "";
   TGridRect from;
@@ -58,9 +58,10 @@ std::string ResizerStep(W& w, std::ostringstream& Name) {
   from.Right = std::min(from.Left + w.Pick(2), g.ColCount() - 1);
   from.Bottom = std::min(from.Top + w.Pick(2), lastData);
   const int right = std::min(from.Right + w.Pick(3), g.ColCount() - 1);
-  const int bottom = std::min(from.Bottom + w.Pick(3), lastData);
-  if (!CellInView(g, from.Right, from.Bottom) || !CellInView(g, right, bottom)) return "";
-  Name << "resize the selection " << W::Describe(from) << " to (" << right << "," << bottom << ")";
+  const int dragTo = std::min(from.Bottom + w.Pick(3), g.RowCount() - 1);
+  const int bottom = std::min(dragTo, lastData);
+  if (!CellInView(g, from.Right, from.Bottom) || !CellInView(g, right, dragTo)) return "";
+  Name << "resize the selection " << W::Describe(from) << " to (" << right << "," << dragTo << ")";
   g.SelectionRectangle = true;
   g.SelectionResizer = true;
   g.SetSelection(from);
@@ -74,7 +75,7 @@ std::string ResizerStep(W& w, std::ostringstream& Name) {
   const auto x = [&g](int X) { return g.BiDiMode() == bdRightToLeft ? g.ClientWidth() - 1 - X : X; };
   const int hx = x(cell.Right - 3), hy = cell.Bottom - 3;
   // the target cell's own place, inside the block too
-  const TPoint target = ShownCentre(g, right, bottom);
+  const TPoint target = ShownCentre(g, right, dragTo);
   const int tx = target.X, ty = target.Y;
   g.Perform(WM_MOUSEMOVE, 0, MakeLParam(hx, hy));
   g.Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(hx, hy));

@@ -629,6 +629,10 @@ class Walk {
     // A footer row left standing goes after a few steps, and right before a step that cannot
     // meet it (MeetsFooter).
     if (FooterIn != 0 && (--FooterInSteps <= 0 || !MeetsFooter(kind))) return TakeDownFooterStep(name);
+    // MODELWALK_FOOTER=1 shows the footer row on a third of the steps it is down, and leaves it
+    // standing 20 to 40 steps: the routines meet it far more often than the plain walk lets them.
+    if (FooterStress() && FooterIn == 0 && Pick(3) == 0)
+      if (std::string shown = LeaveFooterStep(name); !shown.empty()) return shown;
     // The block lives through edits, undo, redo, hidden columns and the writers of blocks of
     // cells; it is split before the rest.
     const bool blockWrite = kind == 25 || kind == 26 || kind == 29 || kind == 40 || kind == 41;
@@ -2575,7 +2579,7 @@ class Walk {
     for (const Stored& x : M.Store)
       if (IsNodeMark(x.R.Carried[0]) && x.Idx + std::max(1, NodeSpan(x.R.Carried[0])) - 1 >= lastReal) return "";
     FooterIn = Pick(3) == 0 ? 2 : 1;
-    FooterInSteps = 3 + Pick(12);
+    FooterInSteps = FooterStress() ? 20 + Pick(21) : 3 + Pick(12);
     if (FooterIn == 1) {
       name << "floating footer shown";
       G->FloatingFooter()->SetVisible(true);
@@ -2594,6 +2598,10 @@ class Walk {
     else G->SetFixedFooters(0);
     FooterIn = 0;
     return name.str();
+  }
+  static bool FooterStress() {
+    static const bool stress = std::getenv("MODELWALK_FOOTER") != nullptr && std::atoi(std::getenv("MODELWALK_FOOTER")) != 0;
+    return stress;
   }
   // Whether display row Bottom is a footer row.
   bool ReachesFooter(int Bottom) const { return G->FixedFooters() > 0 && Bottom >= G->RowCount() - G->FixedFooters(); }

@@ -493,6 +493,43 @@ TEST(RivHidden, AFilterLevelUndoneKeepsTheFooterRowsLast) {
   EXPECT_EQ(grid->Cells(1, 6), "1:7") << "a data row took the footer's calculation";
 }
 
+// Rows shown again past the footer rows go above them, and every row's modified and enabled
+// marks go with its cells: the footer's stay on the footer, the rows shown again keep theirs.
+TEST(RivHidden, RowsShownAgainAboveTheFooterRowsTakeTheirRowMarksAlong) {
+  const struct {
+    const char* Name;
+    int Footers;  // 0: the floating footer's row
+    std::function<void(TRivErodovOzar&)> Show;
+  } cases[] = {
+      {"UnHideRowList under the floating footer", 0, [](TRivErodovOzar& g) { g.UnHideRowList(); }},
+      {"RemoveAllFilters under the floating footer", 0, [](TRivErodovOzar& g) { g.RemoveAllFilters(); }},
+      {"UnHideRows under two fixed footer rows", 2, [](TRivErodovOzar& g) { g.UnHideRows(6, 7); }},
+      {"UnHideRowsAll under the floating footer", 0, [](TRivErodovOzar& g) { g.UnHideRowsAll(); }},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = MakeGrid(3, 8);
+    FillNamed(*grid);
+    grid->SetRowModified(7, true);
+    grid->HideRowList({6, 7});
+    if (k.Footers == 0)
+      grid->FloatingFooter()->SetVisible(true);
+    else
+      grid->SetFixedFooters(k.Footers);
+    const int last = grid->RowCount() - 1;  // r5
+    grid->SetRowModified(last, true);
+    grid->SetRowEnabled(last, false);
+    k.Show(*grid);
+    ASSERT_EQ(grid->RowCount(), 8);
+    for (int r = 0; r < 8; ++r) {
+      const String name = grid->Cells(0, r);
+      EXPECT_EQ(grid->IsRowModified(r), name == "r5" || name == "r7") << name;
+      EXPECT_EQ(grid->IsRowEnabled(r), name != "r5") << name;
+    }
+    EXPECT_EQ(grid->ModifiedRowCount(), 2);
+  }
+}
+
 // Rows hidden by hand come back above the footer rows set while they were hidden, on every
 // path: a data row left last would take the footer's calculation. A footer row itself is never
 // hidden while it is the footer, so the rows shown again are always data rows.

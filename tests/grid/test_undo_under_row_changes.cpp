@@ -184,6 +184,23 @@ TEST(UndoUnderRowChanges, StepsFollowTheirRowsWhenTheCountMovesTheFooterRow) {
   }
 }
 
+// A filter's rows shown again past the floating footer go above it: the footer's step and the
+// steps of the rows shown again follow their records.
+TEST(UndoUnderRowChanges, StepsFollowTheirRowsWhenRowsShownAgainGoAboveTheFooterRow) {
+  for (const char* edited : {"r4", "r6"}) {
+    UndoRows t;
+    t.Edit(2, edited[1] - '0', "edited");
+    t.grid->HideRowList({6});
+    t.grid->FloatingFooter()->SetVisible(true);
+    t.grid->UnHideRowList();
+    ASSERT_EQ(t.grid->Cells(0, t.grid->RowCount() - 1), "r5");
+    t.undo->Undo();
+    t.ExpectUntouchedBut("", "", edited);
+    t.undo->Redo();
+    t.ExpectUntouchedBut(edited, "edited", edited);
+  }
+}
+
 // Records r3 and r4 edited, r3 then hidden (by hand or by a filter) and the display run of r2
 // and r4 removed: the step of r4 goes, the step of r3 still reaches r3.
 TEST(UndoUnderRowChanges, ARemovedRunAroundAHiddenRowDropsOnlyItsOwnSteps) {

@@ -1,6 +1,8 @@
 // The mouse hooks of the grid: hover rows and hovered fixed cells, the header selection modes
 // and their cursors, dragging whole rows or columns, links under the mouse, and sizing a
 // column or row by its border in the fixed area (the platform grid has no sizing of its own).
+#include <algorithm>
+
 #include "classlib/Cursors.h"
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
@@ -271,7 +273,19 @@ void TRivErodovOzar::HandleMouseMove(TShiftState Shift, int X, int Y) {
     RepaintSelectionArea(before);
     FMoveSelection = before;
   }
-  TBaseGrid::MouseMove(Shift, X, Y);
+  // The resizer's drag stops at the last data row: footer rows are fixed rows the current cell
+  // never enters, and the repeat would write the dragged texts over the footer's.
+  const int lastData = RowCount() - FixedFooters() - 1;
+  if (FMouseResize && FGridState == gsSelecting && FixedFooters() > 0 && lastData >= FixedRows() && onCell &&
+      ARow > lastData) {
+    FGridState = gsNormal;
+    TBaseGrid::MouseMove(Shift, X, Y);
+    FGridState = gsSelecting;
+    const int c = std::max(ACol, FixedCols());
+    if (c != Col() || lastData != Row()) MoveColRow(c, lastData, false, true);
+  } else {
+    TBaseGrid::MouseMove(Shift, X, Y);
+  }
   if (Navigation()->KeepHorizScroll && FMouseDownMove && FOldKeepLeftCol >= 0 && LeftCol() != FOldKeepLeftCol) {
     StartUpdate();
     SetLeftCol(FOldKeepLeftCol);

@@ -2,6 +2,8 @@
 // handle at the bottom-right corner of the selection drags the selection larger, and at the
 // release the cells it held are repeated over the new area. The cells travel through the
 // grid's own buffer: the user's clipboard is left as it was.
+#include <algorithm>
+
 #include "grid/base/BaseGridUndoRedo.h"
 #include "grid/model/RivErodovOzar.h"
 
@@ -56,8 +58,10 @@ void TRivErodovOzar::EndSelectionResize() {
     }
   } done{this};
   std::vector<TBlockWriteCell> cells;
+  // Nothing is repeated into the footer rows, whatever the selection took in.
+  const int lastData = RowCount() - FixedFooters() - 1;
   if (rows > 0 && cols > 0)
-    for (int r = sel.Top; r <= sel.Bottom; ++r)
+    for (int r = sel.Top; r <= std::min(sel.Bottom, lastData); ++r)
       for (int c = sel.Left; c <= sel.Right; ++c) {
         const auto& row = FResizeCells[static_cast<size_t>((r - sel.Top) % rows)];
         cells.push_back({RealColIndex(c), r, row[static_cast<size_t>((c - sel.Left) % cols)]});

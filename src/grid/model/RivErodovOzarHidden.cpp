@@ -389,16 +389,37 @@ void TRivErodovOzar::RestoreHiddenItems(std::vector<std::unique_ptr<TGridItem>> 
   // the count grows: they move down before the rows coming back, which take the places
   // after the last row, and still follow it.
   StoreInsertRows(oldRows, static_cast<int>(Items.size()));
+  // The real row each shown row and each row coming back has now. The rows that stay last (the
+  // footer rows) go past the rows coming back from beyond them, which then stand one place
+  // nearer the top each: the marks and undo steps kept by real row must follow.
+  std::vector<int> oldRealAt(static_cast<size_t>(oldRows));  // by display row
+  std::vector<int> fromReal(static_cast<size_t>(newRows));   // by new display row
+  {
+    std::vector<int> hidden;
+    for (int i = 0; i < FGridItems.Count(); ++i) hidden.push_back(FGridItems.Items(i)->Idx());
+    for (const auto& item : Items) hidden.push_back(item->Idx());
+    std::sort(hidden.begin(), hidden.end());
+    size_t h = 0;
+    for (int real = 0, d = 0; d < oldRows; ++real) {
+      if (h < hidden.size() && hidden[h] == real) {
+        ++h;
+        continue;
+      }
+      oldRealAt[static_cast<size_t>(d++)] = real;
+    }
+  }
   int r = oldRows - 1;
   int k = static_cast<int>(Items.size()) - 1;
   for (int w = newRows - 1; w >= 0; --w) {
     if (k >= 0 && target[static_cast<size_t>(k)] >= w) {
+      fromReal[static_cast<size_t>(w)] = Items[static_cast<size_t>(k)]->Idx();
       TGridItem* item = Items[static_cast<size_t>(k)].get();
       heights[static_cast<size_t>(w)] = item->Height() > 0 ? item->Height() : DefaultRowHeight();
       if (!item->Cells().Objects.empty()) FHasCellProps = true;
       StorePutRow(w, std::move(item->Cells()));
       --k;
     } else if (r >= 0) {
+      fromReal[static_cast<size_t>(w)] = oldRealAt[static_cast<size_t>(r)];
       if (r != w) {
         StorePutRow(w, StoreTakeRow(r));
         heights[static_cast<size_t>(w)] = heights[static_cast<size_t>(r)];
@@ -413,6 +434,19 @@ void TRivErodovOzar::RestoreHiddenItems(std::vector<std::unique_ptr<TGridItem>> 
   SetRowCountKeepRows(newRows);
   SetAllRowHeights(heights);
   FShowModified->Enabled = wasModified;
+  std::vector<int> newRealOf(static_cast<size_t>(AllRowCount()));
+  for (size_t i = 0; i < newRealOf.size(); ++i) newRealOf[i] = static_cast<int>(i);
+  bool renumbered = false;
+  for (int w = 0; w < newRows; ++w) {
+    const int was = fromReal[static_cast<size_t>(w)], now = RealRowIndex(w);
+    if (was == now || was < 0 || was >= static_cast<int>(newRealOf.size())) continue;
+    newRealOf[static_cast<size_t>(was)] = now;
+    renumbered = true;
+  }
+  if (renumbered) {
+    if (FModifiedRows->Count() > 0 || FEnabledRows->Count() > 0) PutRowFlags(TakeRowFlags(), newRealOf);
+    if (FUndoRedo != nullptr && FLoadingRows == 0) FUndoRedo->RowsRenumbered(newRealOf);
+  }
   if (current >= first && current < RowCount()) SetRow(current);
   DoCellsChanged(Rect(0, first, ColCount() - 1, newRows - 1));
   CellControlsUpdate(false);  // the controls of rows shown again come back

@@ -5,6 +5,7 @@
 #include "grid/base/BaseGridUndoRedo.h"
 #include "classlib/Clipbrd.h"
 #include "grid/exchange/GridDragDrop.h"
+#include "grid/paint/FloatingFooter.h"
 
 namespace {
 
@@ -66,6 +67,30 @@ TEST_F(GridSelectionResizer, DraggingTheHandleRepeatsTheCellsOverTheNewAreaAndLe
     }
     EXPECT_EQ(Clipboard()->AsText(), "the user's");
   }
+}
+
+// Footer rows are no data: a drag onto one stops at the last data row, with one data row or
+// more, under the floating footer or a fixed footer row set by hand.
+TEST_F(GridSelectionResizer, ADragOntoAFooterRowStopsAtTheLastDataRow) {
+  for (int footer : {1, 2})
+    for (int dataRows : {1, 2, 4}) {
+      SCOPED_TRACE((footer == 1 ? "floating footer, data rows " : "fixed footer row, data rows ") + std::to_string(dataRows));
+      grid->FloatingFooter()->SetVisible(false);
+      grid->SetFixedFooters(0);
+      grid->SetRowCount(1 + dataRows + 1);
+      for (int r = 0; r < grid->RowCount(); ++r)
+        for (int c = 0; c < grid->ColCount(); ++c) grid->SetCells(c, r, IntToStr(c) + ":" + IntToStr(r));
+      if (footer == 1)
+        grid->FloatingFooter()->SetVisible(true);
+      else
+        grid->SetFixedFooters(1);
+      const int last = grid->RowCount() - 1;
+      grid->SetSelection(TGridRect{2, 1, 2, 1});
+      DragHandleTo(3, last);
+      EXPECT_EQ(grid->Selection(), (TGridRect{2, 1, 3, dataRows}));
+      for (int c = 0; c < grid->ColCount(); ++c) EXPECT_EQ(grid->Cells(c, last), IntToStr(c) + ":" + IntToStr(last)) << c;
+      EXPECT_EQ(grid->Cells(3, dataRows), "2:1");
+    }
 }
 
 // Over a merged block the repeated cells must leave the block one value, as a paste must: two
