@@ -10,7 +10,8 @@
 //   rows: HideRow, UnHideRow, UnHideRowsAll, HideRowsEx, HideRowList, InsertRows, RemoveRows,
 //     RemoveRowsEx, RemoveSelectedRows, MoveRow, SwapRows, Sort, QUnSort; all of them under one
 //     and two filter levels too, real rows compared under filter levels as without
-//   filters: ApplyFilter, RemoveLastFilter, NarrowDown
+//   filters: ApplyFilter, RemoveLastFilter, NarrowDown (a level taken off leaves its rows under
+//     a node contracted since hidden, the node's)
 //   merged blocks: MergeCells, SplitCells; MoveRow, SwapRows, MoveColumn, SwapColumns with the
 //     block standing (one that carries all its rows or columns takes it along, one that would
 //     cut it is refused and moves nothing); Sort and QUnSort with the block standing (one
@@ -40,7 +41,8 @@
 //   clipboard: CopySelectionToClipboard, CutSelectionToClipboard, PasteSelectionFromClipboard,
 //     as text and as the grid's own cells
 //   streams and files: SaveRectToBinStream with LoadAtPointFromBinStream, SaveToBinStream with
-//     LoadFromBinStream, SaveToStream with LoadFromStream, SaveToCSV with LoadFromCSV
+//     LoadFromBinStream, SaveToStream with LoadFromStream, SaveToCSV with LoadFromCSV (a whole
+//     grid read drops the rows still hidden: by hand, by a filter, under a node in such a row)
 //   drag and drop: cells dragged with the mouse, moved or copied, as text or as cells, within
 //     the grid and to and from a second grid, left-to-right or right-to-left
 //   the floating footer: Visible with the last row as footer, CalcFooter of a count or a custom
