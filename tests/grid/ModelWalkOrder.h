@@ -158,11 +158,9 @@ std::string FilterLevelsStep(W& w, std::ostringstream& Name) {
     Name << "unhide the last level's rows" << (lower ? ", level count lowered" : "");
     g.UnHideRowList();
     // The rows of the last level come back; the count says so only when lowered.
-    std::vector<int> back;
-    for (const Stored& s : m.Store)
-      if (m.Levels > 0 && s.Level == m.Levels - 1) back.push_back(s.Idx);
-    std::sort(back.begin(), back.end());
-    for (int r : back) w.UnHide(r);
+    // (those under a node contracted since stay hidden, the node's)
+    if (m.Levels > 0)
+      for (int r : w.LevelRowsBack(m.Levels - 1)) w.UnHide(r);
     if (lower && m.Levels > 0) {
       g.SetFilterLevel(g.FilterLevel() - 1);
       --m.Levels;

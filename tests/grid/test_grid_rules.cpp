@@ -346,7 +346,7 @@ TEST(GridRules, NodesStayInStepWithTheirRows) {
          g.QUnSort();
        },
        1, 5, 3, "r2"},
-      {"whole binary stream round trip, the node row filtered out",
+      {"whole binary stream round trip, the node row filtered out: it goes with the grid read over",
        false,
        [](TGrid& g) {
          TFilterData* f = g.Filter()->Add();
@@ -359,7 +359,7 @@ TEST(GridRules, NodesStayInStepWithTheirRows) {
          cells.SetPosition(0);
          g.LoadFromBinStream(&cells);
        },
-       1, 2, -1, ""},
+       0, 2, -1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

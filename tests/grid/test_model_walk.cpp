@@ -10,7 +10,8 @@
 //   rows: HideRow, UnHideRow, UnHideRowsAll, HideRowsEx, HideRowList, InsertRows, RemoveRows,
 //     RemoveRowsEx, RemoveSelectedRows, MoveRow, SwapRows, Sort, QUnSort; all of them under one
 //     and two filter levels too, real rows compared under filter levels as without
-//   filters: ApplyFilter, RemoveLastFilter, NarrowDown
+//   filters: ApplyFilter, RemoveLastFilter, NarrowDown (a level taken off leaves its rows under
+//     a node contracted since hidden, the node's)
 //   merged blocks: MergeCells, SplitCells; MoveRow, SwapRows, MoveColumn, SwapColumns with the
 //     block standing (one that carries all its rows or columns takes it along, one that would
 //     cut it is refused and moves nothing); Sort and QUnSort with the block standing (one
@@ -40,7 +41,8 @@
 //   clipboard: CopySelectionToClipboard, CutSelectionToClipboard, PasteSelectionFromClipboard,
 //     as text and as the grid's own cells
 //   streams and files: SaveRectToBinStream with LoadAtPointFromBinStream, SaveToBinStream with
-//     LoadFromBinStream, SaveToStream with LoadFromStream, SaveToCSV with LoadFromCSV
+//     LoadFromBinStream, SaveToStream with LoadFromStream, SaveToCSV with LoadFromCSV (a whole
+//     grid read drops the rows still hidden: by hand, by a filter, under a node in such a row)
 //   drag and drop: cells dragged with the mouse, moved or copied, as text or as cells, within
 //     the grid and to and from a second grid, left-to-right or right-to-left
 //   the floating footer: Visible with the last row as footer, CalcFooter of a count or a custom
@@ -1714,10 +1716,11 @@ class Walk {
     // saved, and a load sets the row count to the rows read: the rows a contraction hid,
     // back (empty) by the clear, are cut off at the end again. The empty footer row after
     // them is the row that stood there, when the clear brought one back, or a new one.
+    // The rows still hidden (by hand, by a filter, under a node in such a row) go as the load
+    // starts.
     ClearModel();
+    DropHiddenForLoad();
     CutShownRows(rows + (footer ? 1 : 0));
-    // a node in a hidden row (by hand or by a filter), which the clear leaves, keeps its span
-    // inside the rows that stay, and then inside the rows read
     KeepModelNodes();
     Drop(false, all, 0, 0, true);
     if (footer && static_cast<int>(M.Shown.size()) == rows) M.Shown.push_back(M.NewRow());
@@ -1744,6 +1747,8 @@ class Walk {
       G->LoadFromBinStream(&cells);
     }
     ClearModel(true);
+    // the rows still hidden go as the load starts
+    DropHiddenForLoad();
     // the recorded row count again: rows a contraction hid came back by the clear; under the
     // floating footer's row the count takes that row to the new last row, the data rows above
     // it are cut
@@ -2416,13 +2421,54 @@ class Walk {
   }
 
   // The rows of the last level back at their real places.
+  // A row of it under a node contracted since the level came stays hidden, the node's now.
   void UnHideLevel() {
     const int level = --M.Levels;
+    for (int r : LevelRowsBack(level)) UnHide(r);
+  }
+
+  // The real rows of filter level Level that come back, ascending; the others of the level lie
+  // under a contracted node and are the node's from now on.
+  std::vector<int> LevelRowsBack(int Level) {
+    const int all = static_cast<int>(M.Shown.size() + M.Store.size());
+    std::vector<std::pair<int, int>> held;
+    auto hold = [&](int Real, const String& Mark) {
+      if (IsContracted(Mark) && NodeSpan(Mark) > 0) held.emplace_back(Real + 1, std::min(Real + NodeSpan(Mark), all) - 1);
+    };
+    for (int k = 0; k < static_cast<int>(M.Shown.size()); ++k) hold(M.RealRow(k), M.Shown[static_cast<size_t>(k)].Carried[0]);
+    for (const Stored& s : M.Store) hold(s.Idx, s.R.Carried[0]);
     std::vector<int> back;
-    for (const Stored& s : M.Store)
-      if (s.Level == level) back.push_back(s.Idx);
+    for (Stored& s : M.Store) {
+      if (s.Level != Level) continue;
+      if (std::any_of(held.begin(), held.end(), [&s](const std::pair<int, int>& h) { return h.first <= s.Idx && s.Idx <= h.second; }))
+        s.Level = -2;
+      else
+        back.push_back(s.Idx);
+    }
     std::sort(back.begin(), back.end());
-    for (int r : back) UnHide(r);
+    return back;
+  }
+
+  // A whole grid read: every row still hidden goes for good, as RemoveRows takes it (shown
+  // again at its real row first, then removed), and the filter levels with them.
+  void DropHiddenForLoad() {
+    M.Levels = 0;
+    if (M.Store.empty()) return;
+    std::vector<int> ids;
+    std::sort(M.Store.begin(), M.Store.end(), [](const Stored& A, const Stored& B) { return A.Idx < B.Idx; });
+    for (const Stored& s : M.Store) ids.push_back(s.R.Id);
+    KeepBlockIds();
+    while (!M.Store.empty()) {
+      const Stored s = M.Store.front();
+      M.Store.erase(M.Store.begin());
+      M.Shown.insert(M.Shown.begin() + std::min(s.Idx - M.Below(s.Idx), static_cast<int>(M.Shown.size())), s.R);
+    }
+    FollowBlockIds();
+    std::vector<int> at;
+    for (int id : ids)
+      at.push_back(static_cast<int>(std::find_if(M.Shown.begin(), M.Shown.end(), [id](const Row& x) { return x.Id == id; }) - M.Shown.begin()));
+    std::sort(at.begin(), at.end());
+    for (auto d = at.rbegin(); d != at.rend(); ++d) RemoveModelRows(*d, 1);
   }
 
   // The grid's sort may order equal keys either way: the model follows the grid's record of

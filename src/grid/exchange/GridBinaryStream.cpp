@@ -514,6 +514,7 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
     if (!parsed.Cells.empty()) origin = TPoint{parsed.Cells[0].Col - left, parsed.Cells[0].Row - top};
     // The stream holds the shown cells only: a hidden column's cells were never in it and
     // stay; the shown ones, also of rows the new counts bring back, are emptied.
+    DropHiddenRowsForWholeLoad();
     const bool keepHidden = NumHiddenColumns() > 0;
     if (keepHidden) {
       if (FNumNodes > 0) RemoveAllNodes();

@@ -87,6 +87,7 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
   // on a loaded cell.
   EndEditBeforeRowsMove(0);
   HideInplaceEdit();
+  if (!Append) DropHiddenRowsForWholeLoad();
   if (ReplaceCells) ClearNormalCells();
 
   int r = r0;

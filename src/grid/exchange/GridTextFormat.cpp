@@ -148,6 +148,7 @@ void TRivErodovOzar::LoadFromFile(const String& FileName) {
     }
     RequireBlockKeepsValues(cells);
   }
+  DropHiddenRowsForWholeLoad();
   SetColCount(static_cast<int>(cols));
   SetRowCountForLoad(static_cast<int>(rows));
   int lastProgress = -1;
@@ -248,6 +249,7 @@ void TRivErodovOzar::LoadFromStream(TStream* Stream) {
     const Int64 data = (Stream->Size() - Stream->Position()) / 2;
     if (!GridRead::CountFitsInput(cols, data) || !GridRead::CountFitsInput(rows, data))
       throw ERivGridError("Stream contains no data for a grid of " + line);
+    DropHiddenRowsForWholeLoad();
     SetColCount(cols + SaveStartCol() + LoadRoomCols(*this));
     SetRowCountForLoad(rows + SaveStartRow() + LoadRoomRows(*this));
   }

@@ -1320,6 +1320,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   int NodeSpanEnd(int ARow);
   // Display row in, real row out: the last row a contracted node at ARow may have hidden.
   int NodeLastRealRow(int ARow);
+  // The real rows (first, last) each contracted node holds, its own row shown or hidden.
+  std::vector<std::pair<int, int>> ContractedNodeRanges();
   void SetHeaderColors(int ARow);
   // The header colours on one (merged) cell instead of the row.
   void SetHeaderCellColors(int ACol, int ARow);
@@ -1945,6 +1947,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Every stored row shown again, the marks of contracted nodes left as they are (for a caller
   // that hides the rows again at once, each at its own level), above the last KeepLast rows.
   void ShowAllStoredRows(int KeepLast = 0);
+  // Before a load of a whole grid: the rows hidden by hand or by a filter are rows of the grid
+  // being replaced and go for good; the rows contracted nodes hide come back, the nodes open.
+  void DropHiddenRowsForWholeLoad();
   // Real rows: whether one of them is a footer row (shown as the footer, so never hidden).
   bool RunHoldsAFooterRow(int FromRow, int ToRow) const;
   // HideRows (real rows) storing the rows at the given level of the hidden-row store.

@@ -499,6 +499,47 @@ void TRivErodovOzar::ShowAllStoredRows(int KeepLast) {
   RestoreHiddenItems(std::move(items), KeepLast);
 }
 
+// A load of a whole grid gives the grid the rows it reads: a row hidden by hand or by a filter
+// is a row of the grid being replaced, and kept it would come back later among the rows read.
+// Such rows go for good, each as RemoveRows takes a row (spans, blocks, flags, controls follow),
+// the rows hidden under a node in them too; the filter's levels go with them, its items stay for
+// the rows read. A shown node's cell stands through a load that does not clear it: the rows it
+// hides come back first, as rows the load writes over, and it stands open.
+void TRivErodovOzar::DropHiddenRowsForWholeLoad() {
+  if (FGridItems.Count() > 0 && FNumNodes > 0) {
+    ExpandAll();
+    // ExpandAll starts below the fixed rows.
+    for (int d = 0; d < std::min(FixedRows(), RowCount()); ++d)
+      if (GetNodeState(d)) DoExpandNode(RealRowIndex(d));
+  }
+  if (FGridItems.Count() > 0) {
+    auto items = FGridItems.ExtractRun(0, FGridItems.Count());
+    std::stable_sort(items.begin(), items.end(), [](const auto& A, const auto& B) { return A->Idx() < B->Idx(); });
+    std::vector<int> targets;
+    for (const auto& item : items) targets.push_back(item->Idx());
+    // Each at its own real row, nothing else hidden now (a footer row among them for a moment:
+    // they all go again), so that what is kept by real row stays with its row.
+    targets = PlaceableTargets(std::move(targets), RowCount() + static_cast<int>(items.size()));
+    RestoreHiddenItems(std::move(items));
+    for (size_t end = targets.size(); end > 0;) {
+      size_t begin = end - 1;
+      while (begin > 0 && targets[begin - 1] + 1 == targets[begin]) --begin;
+      RemoveRows(targets[begin], static_cast<int>(end - begin));
+      end = begin;
+    }
+    KeepNodesInStep(true);
+  }
+  if (FFilterLevel > 0) {
+    FFilterLevel = 0;
+    // A level that hid every data row lowered the header rows: they stand again.
+    if (FixedRows() != FFilterFixedRows && FFilterFixedRows < RowCount()) {
+      EndEditBeforeRowsMove(0);
+      SetFixedRows(FFilterFixedRows);
+    }
+  }
+  FFilterActive = false;
+}
+
 // Every row shows, those of contracted nodes too (the callers want every row of the data on
 // screen), so a node whose contraction hid rows is open afterwards: left marked contracted, it
 // would show its rows and hide none, and its next expansion would do nothing.
@@ -520,16 +561,53 @@ void TRivErodovOzar::UnHideRowsAll() {
   Invalidate();
 }
 
+// The real rows each contracted node holds (after its own row to its last), whether the node
+// row is shown or hidden itself.
+std::vector<std::pair<int, int>> TRivErodovOzar::ContractedNodeRanges() {
+  std::vector<std::pair<int, int>> ranges;
+  if (FNumNodes <= 0) return ranges;
+  for (int d = 0; d < RowCount(); ++d) {
+    const TCellGraphic* g = NodeGraphic(d);
+    if (g != nullptr && g->CellBoolean) ranges.emplace_back(RealRowIndex(d) + 1, NodeLastRealRow(d));
+  }
+  const int rows = AllRowCount();
+  for (int i = 0; i < FGridItems.Count(); ++i) {
+    const int real = FGridItems.Items(i)->Idx();
+    const TCellGraphic* g = NodeGraphicOfReal(real);
+    if (g == nullptr || !g->CellBoolean) continue;
+    int last = rows - 1;
+    if (g->CellIndex > 0) {
+      last = static_cast<int>(std::min<Int64>(Int64{real} + g->CellIndex, rows)) - 1;
+    } else {
+      for (int r = real + 1; r < rows; ++r)
+        if (NodeGraphicOfReal(r) != nullptr) {
+          last = r - 1;
+          break;
+        }
+    }
+    ranges.emplace_back(real + 1, last);
+  }
+  return ranges;
+}
+
 void TRivErodovOzar::UnHideRowList() {
   // Only the last level's rows leave the store: rows hidden by hand or by older levels stay.
   // Without a level there is nothing to undo (the levels below 0 are those of rows hidden by
   // hand and by contracted nodes).
   if (FFilterLevel <= 0) return;
   const int level = FFilterLevel - 1;
+  // A row of the level that lies under a node contracted since the filter came is the node's
+  // now: it stays hidden, held by the node, until the node is expanded.
+  const std::vector<std::pair<int, int>> held = ContractedNodeRanges();
+  const auto underNode = [&held](int Idx) {
+    return std::any_of(held.begin(), held.end(), [Idx](const std::pair<int, int>& R) { return R.first <= Idx && Idx <= R.second; });
+  };
   std::vector<std::unique_ptr<TGridItem>> items;
   std::vector<std::unique_ptr<TGridItem>> keep;
-  for (auto& item : FGridItems.ExtractRun(0, FGridItems.Count()))
+  for (auto& item : FGridItems.ExtractRun(0, FGridItems.Count())) {
+    if (item->Level() == level && underNode(item->Idx())) item->SetLevel(kHiddenByNodeLevel);
     (item->Level() == level ? items : keep).push_back(std::move(item));
+  }
   FGridItems.InsertRun(0, std::move(keep));
   if (items.empty()) return;
   if (Row() >= RowCount()) GotoCell(FixedCols(), FixedRows());

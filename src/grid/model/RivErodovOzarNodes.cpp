@@ -92,6 +92,10 @@ int TRivErodovOzar::ShowNodeRow(int ARow) {
 void TRivErodovOzar::AddNode(int ARow, int Span) {
   const int d = ShowNodeRow(ARow);
   if (d < 0) return;
+  // A span reaching past the last row ends there: the node covers the rest of the grid, and a
+  // row put in after the grid later is no row of it.
+  const int rest = AllRowCount() - RealRowIndex(d);
+  if (Span > rest) Span = rest;
   TCellGraphic* g = CreateOwnCellGraphic(0, d);
   g->CellType = ctNode;
   g->CellBoolean = false;

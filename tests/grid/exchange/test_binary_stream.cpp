@@ -508,7 +508,7 @@ TEST(BinaryStream, AWholeGridReadUnderTheFooterRowCutsTheDataRowsAboveIt) {
 
 // A block read from a stream is a block as MergeCells makes one: over a row hidden here it lies
 // over that row too, and a write that would lose a value in it is refused. A whole grid read
-// over a block reaching into a hidden row puts each value it carries in its own cell.
+// over a grid with a hidden row gives the grid the stream's rows and blocks, the hidden row gone.
 TEST(BinaryStream, BlocksReadAreWholeMergedBlocks) {
   const auto named = [] {
     auto grid = MakeGrid(4, 6);
@@ -529,7 +529,10 @@ TEST(BinaryStream, BlocksReadAreWholeMergedBlocks) {
   EXPECT_TRUE(overHidden->CheckGridRules().empty());
   overHidden->UnHideRowsAll();
   EXPECT_TRUE(overHidden->CheckGridRules().empty());
-  for (int r = 1; r <= 4; ++r) EXPECT_EQ(overHidden->Cells(2, r), "BASE") << r;
+  // The hidden row went with the grid read over: the rows are the stream's.
+  EXPECT_EQ(overHidden->RowCount(), 6);
+  for (int r = 1; r <= 3; ++r) EXPECT_EQ(overHidden->Cells(2, r), "BASE") << r;
+  EXPECT_EQ(overHidden->Cells(2, 4), "2:4");
 
   auto fresh = MakeGrid(4, 6);
   block.SetPosition(0);

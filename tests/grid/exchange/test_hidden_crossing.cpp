@@ -10,6 +10,7 @@
 #include "classlib/Clipbrd.h"
 #include "classlib/Streams.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/tools/GridFilter.h"
 #include "ExchangeFixture.h"
 
 namespace {
@@ -197,6 +198,91 @@ TEST(HiddenCrossing, EveryExportGivesWhatTheGridShows) {
     }
   }
   std::remove(path.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<String> Column0(TRivErodovOzar& Grid) {
+  std::vector<String> texts;
+  for (int r = 0; r < Grid.RowCount(); ++r) texts.push_back(Grid.Cells(0, r));
+  return texts;
+}
+
+// A load of a whole grid gives the grid the rows it reads: a row hidden by hand or by a filter
+// is a row of the grid replaced and never comes back among them. A load at a point keeps it.
+TEST(HiddenCrossing, AWholeGridLoadLeavesNoHiddenRowToComeBack) {
+  struct TLoad {
+    const char* Name;
+    std::function<void(TRivErodovOzar& From, TRivErodovOzar& To)> Run;
+  };
+  const String path = TempPath(".load");
+  const TLoad loads[] = {
+      {"CSV", [&](TRivErodovOzar& F, TRivErodovOzar& T) { F.SaveToCSV(path); T.LoadFromCSV(path); }},
+      {"text file", [&](TRivErodovOzar& F, TRivErodovOzar& T) { F.SaveToFile(path); T.LoadFromFile(path); }},
+      {"text stream",
+       [](TRivErodovOzar& F, TRivErodovOzar& T) {
+         TMemoryStream s;
+         F.SaveToStream(&s);
+         s.SetPosition(0);
+         T.LoadFromStream(&s);
+       }},
+      {"binary stream",
+       [](TRivErodovOzar& F, TRivErodovOzar& T) {
+         TMemoryStream s;
+         F.SaveToBinStream(&s);
+         s.SetPosition(0);
+         T.LoadFromBinStream(&s);
+       }},
+      {"binary file", [&](TRivErodovOzar& F, TRivErodovOzar& T) { F.SaveToBinFile(path); T.LoadFromBinFile(path); }},
+  };
+  for (const TLoad& load : loads)
+    for (const bool filter : {false, true}) {
+      SCOPED_TRACE(std::string(load.Name) + (filter ? " under a filter" : " with rows hidden by hand"));
+      auto from = MakeGrid(2, 4);
+      for (int r = 0; r < 4; ++r) from->SetCells(0, r, "s" + IntToStr(r));
+      auto to = MakeGrid(2, 5);
+      for (int r = 0; r < 5; ++r) {
+        to->SetCells(0, r, "t" + IntToStr(r));
+        to->SetCells(1, r, r == 2 || r == 3 ? "h" : "k");
+      }
+      if (filter) {
+        TFilterData* f = to->Filter()->Add();
+        f->Column = 1;
+        f->Condition = "!h";
+        to->SetFilterActive(true);
+      } else {
+        to->HideRows(2, 3);
+      }
+      ASSERT_EQ(to->NumHiddenRows(), 2);
+      to->Clear();
+      load.Run(*from, *to);
+      const std::vector<String> read{"s0", "s1", "s2", "s3"};
+      EXPECT_EQ(Column0(*to), read);
+      EXPECT_EQ(to->NumHiddenRows(), 0);
+      EXPECT_FALSE(to->FilterActive());
+      EXPECT_EQ(to->FilterLevel(), 0);
+      to->UnHideRowsAll();
+      to->SetFilterActive(false);
+      EXPECT_EQ(Column0(*to), read) << "no old row comes back among the rows read";
+      EXPECT_TRUE(to->CheckGridRules().empty());
+    }
+  std::remove(path.c_str());
+
+  // Read at a point, a block of cells is no whole grid: the hidden rows stay the grid's.
+  auto from = MakeGrid(2, 4);
+  from->SetCells(0, 0, "s0");
+  auto to = MakeGrid(2, 5);
+  for (int r = 0; r < 5; ++r) to->SetCells(0, r, "t" + IntToStr(r));
+  to->HideRows(2, 3);
+  TMemoryStream s;
+  from->SaveRectToBinStream(TRect{0, 0, 0, 0}, &s);
+  s.SetPosition(0);
+  to->LoadAtPointFromBinStream(TPoint{0, 1}, &s);
+  EXPECT_EQ(to->NumHiddenRows(), 2);
+  to->UnHideRowsAll();
+  EXPECT_EQ(Column0(*to), (std::vector<String>{"t0", "s0", "t2", "t3", "t4"}));
 }
 
 }  // namespace

@@ -179,7 +179,8 @@ TEST(GridNodes, ColumnZeroMovedAwayTakesTheNodesAndShowsTheirRows) {
 TEST(GridNodes, SpansGrowNoFurtherThanTheLargestInteger) {
   auto grid = MakeGrid(3, 6);
   FillNamed(*grid);
-  grid->AddNode(1, 2147483647);
+  grid->AddNode(1, 2);
+  grid->SetNodeSpan(1, 2147483647);
   grid->InsertChildRow(2, 0);
   EXPECT_EQ(grid->GetNodeSpan(1), 2147483647);
   grid->UpdateSubNodeCount(1, 2147483647);
@@ -242,6 +243,26 @@ TEST(GridNodes, ASpanPastTheLastRowCoversTheRest) {
     EXPECT_EQ(Column0(*grid), Names({0, 2}));
     grid->ExpandAll();
     EXPECT_EQ(Column0(*grid), Names({0, 2, 3, 4, 5, 6, 7, 8, 9}));
+  }
+}
+
+// A node added with a span past the last row ends at the last row, counted in real rows (the
+// rows hidden after it are rows of the grid): rows appended later are no rows of it.
+TEST(GridNodes, ANodeAddedPastTheLastRowEndsThere) {
+  struct Case {
+    int Span, Hidden, Expected;
+  };
+  for (const Case k : {Case{100, -1, 8}, Case{2147483647, -1, 8}, Case{100, 7, 8}, Case{8, -1, 8}, Case{3, -1, 3}}) {
+    SCOPED_TRACE(k.Span);
+    auto grid = MakeGrid(3, 10);
+    FillNamed(*grid);
+    if (k.Hidden >= 0) grid->HideRow(k.Hidden);
+    grid->AddNode(2, k.Span);
+    EXPECT_EQ(grid->GetNodeSpan(2), k.Expected);
+    EXPECT_TRUE(grid->CheckGridRules({}, true).empty()) << grid->CheckGridRules({}, true).front();
+    grid->AddRow();
+    grid->ContractNode(2);
+    EXPECT_EQ(grid->Cells(0, grid->RowCount() - 1), String()) << "the row added stays shown";
   }
 }
 

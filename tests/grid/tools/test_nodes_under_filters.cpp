@@ -1,6 +1,8 @@
 // Nodes under a filter: expanding a node shows only the rows the filter lets through.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ToolsFixture.h"
 
 using namespace gridtools;
@@ -54,8 +56,8 @@ TEST(NodesUnderFilters, ANodeCoversOnlyItsOwnRowsWhileAFilterHidesSomeOfThem) {
   EXPECT_EQ(Column(*tail, 0), (std::vector<String>{"n", "after"}));
 }
 
-// A filter taken off while a node is contracted may show one of its rows; expanding the node
-// (alone or with all others) still brings back every row it hid.
+// A filter taken off while a node is contracted leaves the node's rows hidden; expanding the
+// node (alone or with all others) brings back every row it hid.
 TEST(NodesUnderFilters, ExpandingAfterAFilterIsTakenOffShowsEveryRowTheNodeHid) {
   const std::vector<String> all{"n", "a", "b", "c", "d", "after"};
   for (bool expandAll : {false, true}) {
@@ -73,6 +75,36 @@ TEST(NodesUnderFilters, ExpandingAfterAFilterIsTakenOffShowsEveryRowTheNodeHid) 
     else
       grid->ExpandNode(1);
     EXPECT_EQ(Column(*grid, 0), all) << expandAll;
+  }
+}
+
+// The rows a filter hid under a node contracted since stay hidden when the filter goes, however
+// it goes, until the node opens.
+TEST(NodesUnderFilters, AFilterTakenOffLeavesTheRowsOfANodeContractedSinceHidden) {
+  struct Case {
+    const char* Name;
+    std::function<void(TGrid&)> Off;
+  };
+  const Case cases[] = {
+      {"RemoveLastFilter", [](TGrid& g) { g.RemoveLastFilter(); }},
+      {"FilterActive off", [](TGrid& g) { g.SetFilterActive(false); }},
+      {"RemoveAllFilters", [](TGrid& g) { g.RemoveAllFilters(); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = GridOf({{"n", "x"}, {"a", "y"}, {"b", "x"}, {"c", "y"}, {"d", "x"}, {"after", "y"}});
+    grid->AddNode(1, 5);  // rows 1-5
+    TFilterData* f = grid->Filter()->Add();
+    f->Column = 1;
+    f->Condition = "!y";
+    grid->SetFilterActive(true);
+    grid->ContractNode(1);
+    ASSERT_EQ(Column(*grid, 0), (std::vector<String>{"n"}));
+    k.Off(*grid);
+    EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"n", "after"}));
+    EXPECT_TRUE(grid->CheckGridRules().empty()) << grid->CheckGridRules().front();
+    grid->ExpandNode(1);
+    EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"n", "a", "b", "c", "d", "after"}));
   }
 }
 
