@@ -334,6 +334,14 @@ TEST(GridRules, NodesStayInStepWithTheirRows) {
          g.InsertRows(3, 1);
        },
        1, 6, 4, "r2"},
+      {"ExpandAll, a contracted node of one row standing among the rows a contracted node hid", true,
+       [](TGrid& g) {
+         g.UnHideRow(3);
+         g.AddNode(3, 1);
+         g.ContractNode(3);
+         g.ExpandAll();
+       },
+       2, 6, 3, "r2"},
       {"a sort that takes the node row to the last but one row", false,
        [](TGrid& g) { g.Sort(1, sdDescending); }, 1, 6, -1, "r4"},
       {"a sort that shortens a contracted node's span at the end, undone: the rows it no longer holds come back", false,

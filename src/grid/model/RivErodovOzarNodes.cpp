@@ -379,6 +379,11 @@ void TRivErodovOzar::ExpandAll() {
       ranges.emplace_back(RealRowIndex(d) + 1, NodeLastRealRow(d));
     }
     if (ranges.empty() || NumHiddenRows() == 0) break;
+    // A contracted node may stand shown inside another one's span (a row shown again by hand
+    // among the rows the outer node hid): its range ends before the outer one does. Each range
+    // reaches as far as the ranges before it, so the last range starting at or above a row
+    // tells whether any of them holds it.
+    for (size_t i = 1; i < ranges.size(); ++i) ranges[i].second = std::max(ranges[i].second, ranges[i - 1].second);
     const auto owned = [&](int Idx) {
       auto it = std::upper_bound(ranges.begin(), ranges.end(), Idx,
                                  [](int V, const std::pair<int, int>& R) { return V < R.first; });
