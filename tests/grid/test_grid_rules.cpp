@@ -979,3 +979,26 @@ TEST(GridRules, AClearedSelectionOverTheNodeColumnReachesTheSelectedRecords) {
 }
 
 }  // namespace
+
+// A node row hidden by hand still owns its rows: a row put in by InsertOneRow among them goes
+// into the node, which grows over it, and the levels stay in step with the spans; below the
+// span the row is a normal one. Node at real row 1 spanning rows 1-3, its row hidden.
+TEST(GridRules, InsertOneRowUnderAHiddenNodeRowGoesIntoTheNode) {
+  struct Case {
+    int At;    // display row
+    int Span;  // the node's span afterwards
+  };
+  for (const Case& c : {Case{1, 4}, Case{2, 4}, Case{3, 3}}) {
+    auto grid = rivgrid::MakeGrid(3, 6);
+    rivgrid::FillNamed(*grid);
+    grid->AddNode(1, 3);
+    grid->HideRow(1);
+    grid->InsertOneRow(c.At);
+    grid->UnHideRow(1);
+    EXPECT_EQ(grid->RowCount(), 7) << c.At;
+    EXPECT_EQ(grid->GetNodeSpan(1), c.Span) << c.At;
+    EXPECT_EQ(Rules(*grid), "") << c.At;
+    const auto levels = grid->CheckGridRules({}, true);
+    EXPECT_TRUE(levels.empty()) << c.At << ": " << levels.front();
+  }
+}
