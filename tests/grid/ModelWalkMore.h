@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,6 +88,11 @@ std::string MoreRowsStep(W& w, std::ostringstream& Name) {
     case 3: {  // one row put in at a display row no node holds
       const int d = g.FixedRows() + w.Pick(std::max(1, rows - g.FixedRows()));
       if (d >= rows || g.GetParentRow(d) >= 0) return "";
+      // nor a node row hidden by hand or by a filter, which still owns its span
+      for (int r = g.FixedRows(), real = m.RealRow(d); r < real; ++r) {
+        const String& mark = w.RealRowOf(r)->Carried[0];
+        if (IsNodeMark(mark) && real < r + std::atoi(mark.c_str() + 2)) return "";
+      }
       Name << "insert one row at " << d;
       Follow f(w, false);
       g.InsertOneRow(d);

@@ -60,11 +60,16 @@ std::string SelectAllKeyStep(W& w, std::ostringstream& Name) {
   if (w.DataRows() < 1 || firstData >= g.ColCount()) return "";
   if (w.Pick(2) == 0) BlockOverLastCell(w, Name);
   // A block over hidden rows is kept by its rows' ids: the clear meets it whole or in part.
+  // With no row hidden the ids an earlier step kept are stale (rows put into the block since
+  // are not among them): the block is left as it stands.
   struct Follow {
     W& X;
-    ~Follow() { X.FollowBlockIds(); }
-  } follow{w};
-  if (!m.Store.empty()) w.KeepBlockIds();
+    bool On;
+    ~Follow() {
+      if (On) X.FollowBlockIds();
+    }
+  } follow{w, !m.Store.empty()};
+  if (follow.On) w.KeepBlockIds();
   const bool cut = m.Bc < 0 && w.Pick(2) == 0;
   Name << "Ctrl+A, then " << (cut ? "cut as text" : "clear selection");
   struct RowSelect {

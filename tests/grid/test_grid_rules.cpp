@@ -334,6 +334,14 @@ TEST(GridRules, NodesStayInStepWithTheirRows) {
          g.InsertRows(3, 1);
        },
        1, 6, 4, "r2"},
+      {"ExpandAll, a contracted node of one row standing among the rows a contracted node hid", true,
+       [](TGrid& g) {
+         g.UnHideRow(3);
+         g.AddNode(3, 1);
+         g.ContractNode(3);
+         g.ExpandAll();
+       },
+       2, 6, 3, "r2"},
       {"a sort that takes the node row to the last but one row", false,
        [](TGrid& g) { g.Sort(1, sdDescending); }, 1, 6, -1, "r4"},
       {"a sort that shortens a contracted node's span at the end, undone: the rows it no longer holds come back", false,
@@ -971,3 +979,26 @@ TEST(GridRules, AClearedSelectionOverTheNodeColumnReachesTheSelectedRecords) {
 }
 
 }  // namespace
+
+// A node row hidden by hand still owns its rows: a row put in by InsertOneRow among them goes
+// into the node, which grows over it, and the levels stay in step with the spans; below the
+// span the row is a normal one. Node at real row 1 spanning rows 1-3, its row hidden.
+TEST(GridRules, InsertOneRowUnderAHiddenNodeRowGoesIntoTheNode) {
+  struct Case {
+    int At;    // display row
+    int Span;  // the node's span afterwards
+  };
+  for (const Case& c : {Case{1, 4}, Case{2, 4}, Case{3, 3}}) {
+    auto grid = rivgrid::MakeGrid(3, 6);
+    rivgrid::FillNamed(*grid);
+    grid->AddNode(1, 3);
+    grid->HideRow(1);
+    grid->InsertOneRow(c.At);
+    grid->UnHideRow(1);
+    EXPECT_EQ(grid->RowCount(), 7) << c.At;
+    EXPECT_EQ(grid->GetNodeSpan(1), c.Span) << c.At;
+    EXPECT_EQ(Rules(*grid), "") << c.At;
+    const auto levels = grid->CheckGridRules({}, true);
+    EXPECT_TRUE(levels.empty()) << c.At << ": " << levels.front();
+  }
+}

@@ -295,12 +295,18 @@ void TRivErodovOzar::DoSelectionChanged(int ALeft, int ATop, int ARight, int ABo
 }
 
 void TRivErodovOzar::InsertOneRow(int ARow) {
-  if (FNumNodes == 0)
+  if (FNumNodes == 0) {
     InsertRows(ARow, 1, true);
-  else if (GetParentRow(ARow) < 0)
-    InsertNormalRow(RealRowIndex(ARow));
+    return;
+  }
+  // A node row hidden (by hand or a filter) is no display row, yet it still owns the rows of
+  // its span: the parent is looked for by real row too, or the row would go in as a normal
+  // one inside the node's span.
+  const int real = RealRowIndex(ARow);
+  if (GetParentRow(ARow) < 0 && EnclosingNodeReal(real) < 0)
+    InsertNormalRow(real);
   else
-    InsertChildRow(RealRowIndex(ARow), 0);
+    InsertChildRow(real, 0);
 }
 
 void TRivErodovOzar::RemoveOneRow(int ARow) {
