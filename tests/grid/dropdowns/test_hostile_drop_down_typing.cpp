@@ -186,9 +186,11 @@ TEST_F(HostileDropDownTyping, AnyMixOfKeysAndPastesKeepsTheTextWhole) {
         default: RealTypeText(pieces[static_cast<size_t>(piece)]);
       }
       RC_ASSERT(IsValidUtf8(dd->Text()));
-      String unused;
-      const bool textType = Kept(dd->EditType(), "", unused) || dd->EditType() == etMixedCase;
-      if (dd->MaxLength() > 0 && textType) RC_ASSERT(Utf8CharCount(dd->Text()) <= dd->MaxLength());
+      // The limit holds for what is typed and pasted; a float or money value is formatted again
+      // after the paste fitted, and the thousand separators that adds are not counted ("110"
+      // and a pasted "1" fit 4 and show as "1,110").
+      const bool reformats = dd->EditType() == etFloat || dd->EditType() == etMoney;
+      if (dd->MaxLength() > 0 && !reformats) RC_ASSERT(Utf8CharCount(dd->Text()) <= dd->MaxLength());
     }
   });
   EXPECT_TRUE(ok);
