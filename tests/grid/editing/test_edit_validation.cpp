@@ -130,20 +130,22 @@ TEST_F(EditValidation, ARefusedValueReplacedByTheHandlerShowsTheReplacementInThe
   EXPECT_EQ(Editor()->Text(), "fixed");
 }
 
+// The routines that move the current cell while an edit is open.
+struct RoutineMove {
+  const char* Name;
+  std::function<void(TRivErodovOzar&)> Move;
+};
+std::vector<RoutineMove> RoutineMoves() {
+  return {{"selection set", [](TRivErodovOzar& g) { g.SetSelection(TGridRect{1, 1, 1, 1}); }},
+          {"cell focused", [](TRivErodovOzar& g) { g.FocusCell(3, 4); }}};
+}
+
 // The current cell moved by a routine (a selection set, a cell focused) while the editor holds
 // a value the handler refuses stays where it is, the editor open on it: the refused edit is
 // not left behind as one still under way, to be validated against whatever cell the grid
 // enters next.
 TEST_F(EditValidation, ARoutineMovingTheCurrentCellOffARefusedValueLeavesItWhereItIs) {
-  struct Case {
-    const char* Name;
-    std::function<void(TRivErodovOzar&)> Move;
-  };
-  const Case cases[] = {
-      {"selection set", [](TRivErodovOzar& g) { g.SetSelection(TGridRect{1, 1, 1, 1}); }},
-      {"cell focused", [](TRivErodovOzar& g) { g.FocusCell(3, 4); }},
-  };
-  for (const Case& c : cases) {
+  for (const RoutineMove& c : RoutineMoves()) {
     SetUp();
     SCOPED_TRACE(c.Name);
     grid->OnCellValidate = [](TObject*, int, int, String&, bool& Valid) { Valid = false; };
@@ -167,15 +169,7 @@ TEST_F(EditValidation, ARoutineMovingTheCurrentCellOffARefusedValueLeavesItWhere
 // replacement: Escape ends the edit there, with no validation of the text from before it, and
 // nothing of the edit is left to be validated when the current cell is next left.
 TEST_F(EditValidation, EscapeEndsAnEditReopenedOnAReplacementAsARoutineMovedTheCurrentCell) {
-  struct Case {
-    const char* Name;
-    std::function<void(TRivErodovOzar&)> Move;
-  };
-  const Case cases[] = {
-      {"selection set", [](TRivErodovOzar& g) { g.SetSelection(TGridRect{1, 1, 1, 1}); }},
-      {"cell focused", [](TRivErodovOzar& g) { g.FocusCell(3, 4); }},
-  };
-  for (const Case& c : cases) {
+  for (const RoutineMove& c : RoutineMoves()) {
     SetUp();
     SCOPED_TRACE(c.Name);
     grid->SetFixedCols(1);
