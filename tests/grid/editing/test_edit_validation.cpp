@@ -2,6 +2,7 @@
 // what a refused value leaves in the cell and the editor, the change notifiers, the modified
 // flags, the balloon, and the end-of-edit notification.
 #include <functional>
+#include <vector>
 #include "EditingFixture.h"
 
 #include "grid/editing/GridEditorControls.h"
