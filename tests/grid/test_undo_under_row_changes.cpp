@@ -458,3 +458,32 @@ TEST(UndoUnderRowChanges, ACheckBoxABlockCoversSinceGetsItsStateBackNotTheBlock)
 }
 
 }  // namespace
+
+// A whole grid read from a binary stream under the floating footer's row, with a contracted
+// node's row brought back by the read: the data row above the footer is cut, its step goes; the
+// footer row's step follows that row to the new last row.
+TEST(UndoUnderRowChanges, AWholeBinaryReadUnderTheFooterRowCutsTheStepsOfTheRowsItCuts) {
+  for (const bool hiddenColumn : {false, true})
+    for (const int edited : {5, 6}) {
+      UndoRows t;
+      t.grid->FloatingFooter()->SetVisible(true);
+      t.Edit(2, edited, "edited");
+      t.grid->AddNode(3, 2);
+      t.grid->ContractNode(3);  // row 4 hidden under it
+      if (hiddenColumn) t.grid->HideColumn(1);
+      TMemoryStream stream;
+      t.grid->SaveToBinStream(&stream);
+      stream.SetPosition(0);
+      t.grid->LoadFromBinStream(&stream);
+      t.grid->UnHideRowsAll();
+      const int last = t.grid->RowCount() - 1;
+      ASSERT_EQ(t.grid->Cells(0, last), "r6") << hiddenColumn << edited;
+      t.undo->Undo();
+      t.grid->UnHideRowsAll();
+      for (int r = 0; r <= last; ++r) {
+        const String rec = t.grid->Cells(0, r);
+        EXPECT_EQ(t.grid->Cells(2, r), rec == "r5" && edited == 5 ? "edited" : "2:" + rec.substr(1))
+            << hiddenColumn << " edited " << edited << " row " << r;
+      }
+    }
+}

@@ -7,6 +7,7 @@
 #include "classlib/Bitmap.h"
 #include "classlib/Picture.h"
 #include "classlib/StringList.h"
+#include "grid/base/BaseGridUndoRedo.h"
 #include "grid/base/HTMLTextOperations.h"
 #include "grid/exchange/GridStreamCarriers.h"
 #include "grid/model/RivErodovOzar.h"
@@ -533,6 +534,11 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
     const int keptRows = top + parsed.RowCount;
     const int cutFrom = std::max(0, keptRows - (FooterRowShown() && FFixedFooters > 0 ? 1 : 0));
     if (keepHidden && keptRows < oldRows) ClearRows(cutFrom, oldRows - keptRows);
+    // The load moves the footer's row without its undo steps, as it reads rows by place: here
+    // the cut data rows' steps go, and the footer's follow it, or an undo would write a cut
+    // row's old value into the footer row.
+    if (FUndoRedo != nullptr && cutFrom < keptRows && keptRows < oldRows)
+      FUndoRedo->RowsRemoved(RealRowsOfRun(cutFrom, oldRows - keptRows));
     SetRowCountForLoad(top + parsed.RowCount);
     SetColCount(left + parsed.ColCount);
     if (keepHidden && RowCount() > oldRows) ClearShownColumns(0, oldRows, ColCount() - 1, RowCount() - 1);
