@@ -459,7 +459,6 @@ TEST(UndoUnderRowChanges, ACheckBoxABlockCoversSinceGetsItsStateBackNotTheBlock)
   }
 }
 
-
 // Rows appended from a delimited file under the floating footer's row go above it, and the
 // footer row moves down past them: its steps follow it there, a data row's and a hidden row's
 // stay with their rows, and nothing is undone into the rows read.
@@ -470,9 +469,12 @@ TEST(UndoUnderRowChanges, StepsFollowTheFooterRowPastRowsAppendedFromAFile) {
     int Edited;
   };
   const Case cases[] = {
-      {"a data row", -1, 5},          {"the footer row", -1, 6},
-      {"the footer row, a row hidden above", 1, 6}, {"a data row, a row hidden above", 1, 5},
-      {"the footer row, the last row hidden", 6, 5}, {"the hidden last row", 6, 6},
+      {"a data row", -1, 5},
+      {"the footer row", -1, 6},
+      {"a data row, a row hidden above", 1, 5},
+      {"the footer row, a row hidden above", 1, 6},
+      {"the footer row, the last row hidden", 6, 5},
+      {"the hidden last row", 6, 6},
   };
   const String path = ::testing::TempDir() + "undo_rows_append.csv";
   for (const Case& k : cases) {
