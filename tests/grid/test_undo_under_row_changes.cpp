@@ -2,7 +2,9 @@
 // or filtered: undoing restores the record that was edited, never the one that took its row.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <string>
 
 #include "RivGridFixture.h"
 #include "grid/base/BaseGridUndoRedo.h"
@@ -454,6 +456,45 @@ TEST(UndoUnderRowChanges, ACheckBoxABlockCoversSinceGetsItsStateBackNotTheBlock)
     bool state = true;
     EXPECT_TRUE(t.grid->GetCheckBoxState(1, 3, state)) << hiddenColumn;
     EXPECT_FALSE(state) << hiddenColumn;
+  }
+}
+
+// Rows appended from a delimited file under the floating footer's row go above it, and the
+// footer row moves down past them: its steps follow it there, a data row's and a hidden row's
+// stay with their rows, and nothing is undone into the rows read.
+TEST(UndoUnderRowChanges, StepsFollowTheFooterRowPastRowsAppendedFromAFile) {
+  struct Case {
+    const char* Name;
+    int Hidden;  // a row hidden by hand (-1: none); the last one is hidden before the footer shows
+    int Edited;
+  };
+  const Case cases[] = {
+      {"a data row", -1, 5},
+      {"the footer row", -1, 6},
+      {"a data row, a row hidden above", 1, 5},
+      {"the footer row, a row hidden above", 1, 6},
+      {"the footer row, the last row hidden", 6, 5},
+      {"the hidden last row", 6, 6},
+  };
+  const String path = ::testing::TempDir() + "undo_rows_append.csv";
+  for (const Case& k : cases) {
+    UndoRows t;
+    t.Edit(2, k.Edited, "edited");
+    if (k.Hidden >= 0) t.grid->HideRow(k.Hidden);
+    t.grid->FloatingFooter()->SetVisible(true);
+    const String footer = t.grid->Cells(0, t.grid->RowCount() - 1);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::fputs("r7,1:7,2:7\r\nr8,1:8,2:8\r\n", f);
+    std::fclose(f);
+    t.grid->SetDelimiter(',');
+    t.grid->InsertFromCSV(path);
+    std::remove(path.c_str());
+    ASSERT_EQ(t.grid->Cells(0, t.grid->RowCount() - 1), footer) << k.Name;
+    t.undo->Undo();
+    t.grid->UnHideRowsAll();
+    t.ExpectUntouchedBut("", "", k.Name);
+    t.undo->Redo();
+    t.ExpectUntouchedBut("r" + std::to_string(k.Edited), "edited", k.Name);
   }
 }
 

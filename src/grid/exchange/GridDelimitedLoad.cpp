@@ -157,8 +157,8 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
       FreeRowProperties(last, last);
       StorePutRow(last, std::move(footerRow));
       const int lastReal = RealRowIndex(last);
-      // The footer row's undo steps go with it: left at its old row, an undo would write into
-      // the first row read.
+      // The footer row's undo steps go with it, as its texts do: left at its old real row, an
+      // undo would write the footer's old value into the first row read. No other row moves.
       if (FUndoRedo != nullptr && lastReal != footerReal) {
         std::vector<int> newRealOf(static_cast<size_t>(std::max(AllRowCount(), footerReal + 1)));
         for (size_t i = 0; i < newRealOf.size(); ++i) newRealOf[i] = static_cast<int>(i);
