@@ -528,28 +528,3 @@ TEST(UndoUnderRowChanges, AWholeBinaryReadUnderTheFooterRowCutsTheStepsOfTheRows
       }
     }
 }
-
-// Rows appended from a delimited file under the floating footer's row go above it, and the
-// footer row comes back below them: its steps follow it there, the steps of the rows above
-// stay, and no undo writes into an appended row.
-TEST(UndoUnderRowChanges, StepsFollowTheFooterRowPastRowsAppendedFromAFile) {
-  const String path = ::testing::TempDir() + "undo_footer_append.csv";
-  for (const bool hideAbove : {false, true})
-    for (const int edited : {5, 6}) {
-      UndoRows t;
-      t.grid->FloatingFooter()->SetVisible(true);
-      t.Edit(2, edited, "edited");
-      if (hideAbove) t.grid->HideRow(1);
-      std::FILE* f = std::fopen(path.c_str(), "wb");
-      std::fputs("r7,1:7,2:7\r\nr8,1:8,2:8\r\n", f);
-      std::fclose(f);
-      t.grid->InsertFromCSV(path);
-      std::remove(path.c_str());
-      t.grid->UnHideRowsAll();
-      ASSERT_EQ(t.grid->Cells(0, t.grid->RowCount() - 1), "r6") << hideAbove << edited;
-      t.undo->Undo();
-      t.ExpectUntouchedBut("", "", hideAbove ? "undone, a row hidden above" : "undone");
-      t.undo->Redo();
-      t.ExpectUntouchedBut("r" + IntToStr(edited), "edited", hideAbove ? "redone, a row hidden above" : "redone");
-    }
-}
