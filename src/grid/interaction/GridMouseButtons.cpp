@@ -487,8 +487,11 @@ void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
 void TRivErodovOzar::AutoSelectGroupRelease(int ACol, int ARow) {
   if (!Grouping()->AutoSelectGroup() || ACol <= 0 || ARow < FixedRows() || ARow >= RowCount()) return;
   if (!IsNode(ARow) || GetNodeState(ARow)) return;
-  // In 64 bits: a span reaching past the last row must not wrap round.
-  const int last = static_cast<int>(std::min<long long>(static_cast<long long>(ARow) + GetNodeSpan(ARow) - 1, RowCount() - 1));
+  // The span's rows as they show: it counts real rows, so rows hidden inside it (by hand, by a
+  // filter) leave fewer shown, and a span of 0 reaches to the next node row. The footer rows
+  // are no rows of a group, as a contraction leaves them shown.
+  const int last = std::min(NodeSpanEnd(ARow), RowCount() - FixedFooters()) - 1;
+  if (last < ARow) return;
   if (MouseActions()->DisjunctRowSelect()) {
     const bool persistent = MouseActions()->RowSelectPersistent;
     for (int r = ARow + 1; r <= last; ++r) SetRowSelected(persistent ? RealRowIndex(r) : r, true);

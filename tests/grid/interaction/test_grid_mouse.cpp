@@ -3,6 +3,8 @@
 // it; the double click on a border; the cursors over the headers.
 #include "InteractionFixture.h"
 
+#include <functional>
+
 #include "classlib/Bitmap.h"
 #include "classlib/HintWindow.h"
 #include "classlib/Menus.h"
@@ -662,6 +664,45 @@ TEST_F(GridMousePresses, AClickOnAnExpandedNodeSelectsItsGroup) {
   grid->AddNode(3, 2147483647);
   ClickCell(2, 3);
   EXPECT_EQ(Sel(), (TGridRect{grid->FixedCols(), 3, grid->ColCount() - 1, grid->RowCount() - 1}));
+}
+
+// The group a click selects is the node's rows as they show: rows hidden inside its span leave
+// it shorter on screen, a span of 0 reaches to the next node, and footer rows are no part of it.
+TEST_F(GridMousePresses, AClickOnAnExpandedNodeSelectsTheRowsItShows) {
+  grid->SetOptions(grid->Options() + goRangeSelect);
+  grid->Grouping()->SetAutoSelectGroup(true);
+  const int last = grid->RowCount() - 1;
+  const struct {
+    const char* name;
+    std::function<void()> setUp;
+    int lastSelected;  // display row
+  } cases[] = {
+      {"a row hidden inside the span", [&] { grid->AddNode(3, 4), grid->AddNode(7, 3), grid->HideRow(5); }, 5},
+      {"span 0 up to the next node", [&] { grid->AddNode(3, 0), grid->AddNode(6, 2); }, 5},
+      {"span reaching the footer rows", [&] { grid->AddNode(3, last - 2), grid->SetFixedFooters(2); }, last - 2},
+  };
+  for (const auto& c : cases) {
+    for (const bool disjunct : {false, true}) {
+      SCOPED_TRACE(String(c.name) + (disjunct ? ", picked rows" : ", rectangle"));
+      c.setUp();
+      grid->MouseActions()->SetDisjunctRowSelect(disjunct);
+      ClickCell(2, 3);
+      if (disjunct) {
+        std::vector<int> picked, expected;
+        for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
+          if (grid->IsRowSelected(r)) picked.push_back(r);
+        for (int r = 3; r <= c.lastSelected; ++r) expected.push_back(r);
+        EXPECT_EQ(picked, expected);
+      } else {
+        EXPECT_EQ(Sel(), (TGridRect{grid->FixedCols(), 3, grid->ColCount() - 1, c.lastSelected}));
+      }
+      grid->MouseActions()->SetDisjunctRowSelect(false);
+      grid->ClearRowSelect();
+      grid->SetFixedFooters(0);
+      grid->RemoveAllNodes();
+      grid->UnHideRowsAll();
+    }
+  }
 }
 
 // A grid that edits on request: a double click on a cell that may be edited opens its editor.
