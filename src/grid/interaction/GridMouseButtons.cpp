@@ -400,9 +400,10 @@ void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
     bool allowed = Options().Contains(goEditing);
     if (onCell && !noDisabledLook) allowed = IsEditable(RealColIndex(ACol), ARow);
     const bool clicks = allowed || noDisabledLook || inFixed;
-    // Only a cell that really has a button is let up (a header check box is no button).
-    if (HasButton(RealColIndex(pushed.X), pushed.Y) && !(clicks && IsNode(pushed.Y)))
-      PushButton(pushed.X, pushed.Y, false);
+    // Only a cell that really has a button is let up (a header check box is no button). A
+    // button on a node row rises too: kept down it would stay drawn pressed after its click.
+    // The node's own mark is no button, and PushButton leaves it alone.
+    if (HasButton(RealColIndex(pushed.X), pushed.Y)) PushButton(pushed.X, pushed.Y, false);
     ReleaseCapture();
     if (clicks && onCell) {
       const TPoint base = ShownBaseCell(ACol, ARow);

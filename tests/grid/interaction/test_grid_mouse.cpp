@@ -705,6 +705,29 @@ TEST_F(GridMousePresses, AClickOnAnExpandedNodeSelectsTheRowsItShows) {
   }
 }
 
+// A cell button rises again at the release, clicked or not, on a node row as on any other.
+TEST_F(GridMousePresses, ACellButtonRisesAgainAtTheReleaseOnANodeRowToo) {
+  grid->SetOptions(grid->Options() + goEditing);
+  grid->AddNode(6, 3);
+  int clicks = 0;
+  grid->OnButtonClick = [&](TObject*, int, int) { ++clicks; };
+  for (const int row : {4, 6}) {
+    for (const bool onButton : {true, false}) {
+      SCOPED_TRACE(String(row == 6 ? "node row" : "plain row") + (onButton ? ", released on it" : ", released outside"));
+      grid->AddButton(3, row, 30, 16, "b", haLeft, vaTop);
+      const TRect b = grid->GetCellButtonRect(3, row);
+      const TPoint m{(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2};
+      const int before = clicks;
+      Down(m.X, m.Y);
+      EXPECT_TRUE(grid->GetCellGraphic(3, row)->CellBoolean) << "held down";
+      Up(onButton ? m.X : m.X + 200, m.Y);
+      EXPECT_FALSE(grid->GetCellGraphic(3, row)->CellBoolean) << "drawn pressed after the release";
+      EXPECT_EQ(clicks - before, onButton ? 1 : 0);
+    }
+  }
+  EXPECT_TRUE(grid->IsNode(6));
+}
+
 // A grid that edits on request: a double click on a cell that may be edited opens its editor.
 TEST_F(GridMousePresses, ADoubleClickEditsInARangeSelectAndEditGrid) {
   grid->SetOptions(grid->Options() - goEditing + goRangeSelect);
