@@ -486,7 +486,8 @@ void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
 // A release on an expanded node, right of the node column, selects the node's group: its child
 // rows as picked rows, else the rows of its span.
 void TRivErodovOzar::AutoSelectGroupRelease(int ACol, int ARow) {
-  if (!Grouping()->AutoSelectGroup() || ACol <= 0 || ARow < FixedRows() || ARow >= RowCount()) return;
+  // Right of the node column, which is real column 0: hidden, every shown column is right of it.
+  if (!Grouping()->AutoSelectGroup() || ACol < 0 || RealColIndex(ACol) <= 0 || ARow < FixedRows() || ARow >= RowCount()) return;
   if (!IsNode(ARow) || GetNodeState(ARow)) return;
   // The span's rows as they show: it counts real rows, so rows hidden inside it (by hand, by a
   // filter) leave fewer shown, and a span of 0 reaches to the next node row. The footer rows

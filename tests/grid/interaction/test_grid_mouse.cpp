@@ -668,6 +668,7 @@ TEST_F(GridMousePresses, AClickOnAnExpandedNodeSelectsItsGroup) {
 
 // The group a click selects is the node's rows as they show: rows hidden inside its span leave
 // it shorter on screen, a span of 0 reaches to the next node, and footer rows are no part of it.
+// With the node column hidden, the first shown column is right of it.
 TEST_F(GridMousePresses, AClickOnAnExpandedNodeSelectsTheRowsItShows) {
   grid->SetOptions(grid->Options() + goRangeSelect);
   grid->Grouping()->SetAutoSelectGroup(true);
@@ -676,17 +677,19 @@ TEST_F(GridMousePresses, AClickOnAnExpandedNodeSelectsTheRowsItShows) {
     const char* name;
     std::function<void()> setUp;
     int lastSelected;  // display row
+    int clickCol = 2;
   } cases[] = {
       {"a row hidden inside the span", [&] { grid->AddNode(3, 4), grid->AddNode(7, 3), grid->HideRow(5); }, 5},
       {"span 0 up to the next node", [&] { grid->AddNode(3, 0), grid->AddNode(6, 2); }, 5},
       {"span reaching the footer rows", [&] { grid->AddNode(3, last - 2), grid->SetFixedFooters(2); }, last - 2},
+      {"the node column hidden", [&] { grid->AddNode(3, 4), grid->SetFixedCols(0), grid->HideColumn(0); }, 6, 0},
   };
   for (const auto& c : cases) {
     for (const bool disjunct : {false, true}) {
       SCOPED_TRACE(String(c.name) + (disjunct ? ", picked rows" : ", rectangle"));
       c.setUp();
       grid->MouseActions()->SetDisjunctRowSelect(disjunct);
-      ClickCell(2, 3);
+      ClickCell(c.clickCol, 3);
       if (disjunct) {
         std::vector<int> picked, expected;
         for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
@@ -701,6 +704,9 @@ TEST_F(GridMousePresses, AClickOnAnExpandedNodeSelectsTheRowsItShows) {
       grid->SetFixedFooters(0);
       grid->RemoveAllNodes();
       grid->UnHideRowsAll();
+      grid->UnHideColumnsAll();
+      grid->SetFixedCols(1);
+      grid->FocusCell(2, 2);
     }
   }
 }
