@@ -400,9 +400,10 @@ void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
     bool allowed = Options().Contains(goEditing);
     if (onCell && !noDisabledLook) allowed = IsEditable(RealColIndex(ACol), ARow);
     const bool clicks = allowed || noDisabledLook || inFixed;
-    // Only a cell that really has a button is let up (a header check box is no button).
-    if (HasButton(RealColIndex(pushed.X), pushed.Y) && !(clicks && IsNode(pushed.Y)))
-      PushButton(pushed.X, pushed.Y, false);
+    // Only a cell that really has a button is let up (a header check box is no button). A
+    // button on a node row rises too: kept down it would stay drawn pressed after its click.
+    // The node's own mark is no button, and PushButton leaves it alone.
+    if (HasButton(RealColIndex(pushed.X), pushed.Y)) PushButton(pushed.X, pushed.Y, false);
     ReleaseCapture();
     if (clicks && onCell) {
       const TPoint base = ShownBaseCell(ACol, ARow);
@@ -485,10 +486,14 @@ void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
 // A release on an expanded node, right of the node column, selects the node's group: its child
 // rows as picked rows, else the rows of its span.
 void TRivErodovOzar::AutoSelectGroupRelease(int ACol, int ARow) {
-  if (!Grouping()->AutoSelectGroup() || ACol <= 0 || ARow < FixedRows() || ARow >= RowCount()) return;
+  // Right of the node column, which is real column 0: hidden, every shown column is right of it.
+  if (!Grouping()->AutoSelectGroup() || ACol < 0 || RealColIndex(ACol) <= 0 || ARow < FixedRows() || ARow >= RowCount()) return;
   if (!IsNode(ARow) || GetNodeState(ARow)) return;
-  // In 64 bits: a span reaching past the last row must not wrap round.
-  const int last = static_cast<int>(std::min<long long>(static_cast<long long>(ARow) + GetNodeSpan(ARow) - 1, RowCount() - 1));
+  // The span's rows as they show: it counts real rows, so rows hidden inside it (by hand, by a
+  // filter) leave fewer shown, and a span of 0 reaches to the next node row. The footer rows
+  // are no rows of a group, as a contraction leaves them shown.
+  const int last = std::min(NodeSpanEnd(ARow), RowCount() - FixedFooters()) - 1;
+  if (last < ARow) return;
   if (MouseActions()->DisjunctRowSelect()) {
     const bool persistent = MouseActions()->RowSelectPersistent;
     for (int r = ARow + 1; r <= last; ++r) SetRowSelected(persistent ? RealRowIndex(r) : r, true);

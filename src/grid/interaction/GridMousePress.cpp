@@ -96,7 +96,9 @@ void TRivErodovOzar::DisjunctRelease(int ACol, int ARow) {
   int pressCol = -1, pressRow = -1;
   MouseToCell(Clickposx, Clickposy, pressCol, pressRow);
   const bool titlePress = pressRow >= 0 && pressRow < FixedRows() && pressCol >= FixedCols();
-  if (ma.DisjunctRowSelect() && !(ACol == 0 && ARow >= 0 && ARow < RowCount() && IsNode(ARow))) {
+  // The node marks stand in real column 0: with it hidden, the first shown column picks rows.
+  const bool nodeColumn = ACol >= 0 && RealColIndex(ACol) == 0 && ARow >= 0 && ARow < RowCount() && IsNode(ARow);
+  if (ma.DisjunctRowSelect() && !nodeColumn) {
     if (!titlePress && !(ACol == 0 && ma.HotmailRowSelect())) SelectionToRowSelect(false);
     if (FDeselectState && ARow >= FixedRows() && ARow < RowCount() - FixedFooters())
       SetRowSelected(ma.RowSelectPersistent ? RealRowIndex(ARow) : ARow, false);

@@ -3,6 +3,8 @@
 // it; the double click on a border; the cursors over the headers.
 #include "InteractionFixture.h"
 
+#include <functional>
+
 #include "classlib/Bitmap.h"
 #include "classlib/HintWindow.h"
 #include "classlib/Menus.h"
@@ -662,6 +664,74 @@ TEST_F(GridMousePresses, AClickOnAnExpandedNodeSelectsItsGroup) {
   grid->AddNode(3, 2147483647);
   ClickCell(2, 3);
   EXPECT_EQ(Sel(), (TGridRect{grid->FixedCols(), 3, grid->ColCount() - 1, grid->RowCount() - 1}));
+}
+
+// The group a click selects is the node's rows as they show: rows hidden inside its span leave
+// it shorter on screen, a span of 0 reaches to the next node, and footer rows are no part of it.
+// With the node column hidden, the first shown column is right of it.
+TEST_F(GridMousePresses, AClickOnAnExpandedNodeSelectsTheRowsItShows) {
+  grid->SetOptions(grid->Options() + goRangeSelect);
+  grid->Grouping()->SetAutoSelectGroup(true);
+  const int last = grid->RowCount() - 1;
+  const struct {
+    const char* name;
+    std::function<void()> setUp;
+    int lastSelected;  // display row
+    int clickCol = 2;
+  } cases[] = {
+      {"a row hidden inside the span", [&] { grid->AddNode(3, 4), grid->AddNode(7, 3), grid->HideRow(5); }, 5},
+      {"span 0 up to the next node", [&] { grid->AddNode(3, 0), grid->AddNode(6, 2); }, 5},
+      {"span reaching the footer rows", [&] { grid->AddNode(3, last - 2), grid->SetFixedFooters(2); }, last - 2},
+      {"the node column hidden", [&] { grid->AddNode(3, 4), grid->SetFixedCols(0), grid->HideColumn(0); }, 6, 0},
+  };
+  for (const auto& c : cases) {
+    for (const bool disjunct : {false, true}) {
+      SCOPED_TRACE(String(c.name) + (disjunct ? ", picked rows" : ", rectangle"));
+      c.setUp();
+      grid->MouseActions()->SetDisjunctRowSelect(disjunct);
+      ClickCell(c.clickCol, 3);
+      if (disjunct) {
+        std::vector<int> picked, expected;
+        for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
+          if (grid->IsRowSelected(r)) picked.push_back(r);
+        for (int r = 3; r <= c.lastSelected; ++r) expected.push_back(r);
+        EXPECT_EQ(picked, expected);
+      } else {
+        EXPECT_EQ(Sel(), (TGridRect{grid->FixedCols(), 3, grid->ColCount() - 1, c.lastSelected}));
+      }
+      grid->MouseActions()->SetDisjunctRowSelect(false);
+      grid->ClearRowSelect();
+      grid->SetFixedFooters(0);
+      grid->RemoveAllNodes();
+      grid->UnHideRowsAll();
+      grid->UnHideColumnsAll();
+      grid->SetFixedCols(1);
+      grid->FocusCell(2, 2);
+    }
+  }
+}
+
+// A cell button rises again at the release, clicked or not, on a node row as on any other.
+TEST_F(GridMousePresses, ACellButtonRisesAgainAtTheReleaseOnANodeRowToo) {
+  grid->SetOptions(grid->Options() + goEditing);
+  grid->AddNode(6, 3);
+  int clicks = 0;
+  grid->OnButtonClick = [&](TObject*, int, int) { ++clicks; };
+  for (const int row : {4, 6}) {
+    for (const bool onButton : {true, false}) {
+      SCOPED_TRACE(String(row == 6 ? "node row" : "plain row") + (onButton ? ", released on it" : ", released outside"));
+      grid->AddButton(3, row, 30, 16, "b", haLeft, vaTop);
+      const TRect b = grid->GetCellButtonRect(3, row);
+      const TPoint m{(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2};
+      const int before = clicks;
+      Down(m.X, m.Y);
+      EXPECT_TRUE(grid->GetCellGraphic(3, row)->CellBoolean) << "held down";
+      Up(onButton ? m.X : m.X + 200, m.Y);
+      EXPECT_FALSE(grid->GetCellGraphic(3, row)->CellBoolean) << "drawn pressed after the release";
+      EXPECT_EQ(clicks - before, onButton ? 1 : 0);
+    }
+  }
+  EXPECT_TRUE(grid->IsNode(6));
 }
 
 // A grid that edits on request: a double click on a cell that may be edited opens its editor.
