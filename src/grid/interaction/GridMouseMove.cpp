@@ -64,7 +64,9 @@ void TRivErodovOzar::HandleMouseDown(TMouseButton Button, TShiftState Shift, int
   }
   // A press on a node's expand mark selects nothing; the press handler opened or closed the
   // node (or, on the header's mark, all of them) already.
-  if (Button == mbLeft && ACol == 0 && !Shift.Contains(ssDouble) && IsNode(ARow) && IsInNodeGlyph(ARow, X)) return;
+  // The mark sits in the real first column: with that column hidden, the first shown one has none.
+  const bool onNodeMark = ACol >= 0 && RealColIndex(ACol) == 0 && ARow >= 0 && IsNode(ARow) && IsInNodeGlyph(ARow, X);
+  if (Button == mbLeft && !Shift.Contains(ssDouble) && onNodeMark) return;
   FEditStart = true;
   // An editor this press opens reads LButFlg (set by the left press with CaretPositioning) as
   // it takes the focus, to put its caret under the mouse.
@@ -247,7 +249,8 @@ void TRivErodovOzar::HandleMouseMove(TShiftState Shift, int X, int Y) {
     else if (onCell && ARow < FixedRows() && ACol >= FixedCols() && MouseActions()->ColSelect && !border)
       FMouseSelectMode = msColumn;
     else if (onCell && ACol < FixedCols() && ARow >= FixedRows() && ARow <= RowCount() - (FooterRowShown() ? 2 : 1) &&
-             MouseActions()->RowSelect && !border && !(ACol == 0 && IsNode(ARow) && IsInNodeGlyph(ARow, X)))
+             MouseActions()->RowSelect && !border &&
+             !(RealColIndex(ACol) == 0 && IsNode(ARow) && IsInNodeGlyph(ARow, X)))
       FMouseSelectMode = msRow;
     if (OverSelectionResizer(X, Y)) FMouseSelectMode = msResize;
   }

@@ -711,6 +711,24 @@ TEST_F(GridMousePresses, AClickOnAnExpandedNodeSelectsTheRowsItShows) {
   }
 }
 
+// The expand mark sits in the real first column. With that column hidden, the row header shown
+// first is a plain header on a node row too: pointing at it and clicking it selects the row.
+TEST_F(GridMousePresses, TheFirstShownHeaderSelectsANodeRowWhenTheNodeColumnIsHidden) {
+  grid->SetOptions(grid->Options() + goRangeSelect);
+  grid->MouseActions()->RowSelect = true;
+  grid->MouseActions()->PreciseNodeClick = false;  // the whole node cell acts as its mark
+  grid->AddNode(4, 3);
+  grid->HideColumn(0);
+  ASSERT_EQ(grid->FixedCols(), 1);
+  const int rows = grid->RowCount();
+  const TPoint head = Mid(*grid, 0, 4);
+  MoveTo(head.X, head.Y, false);
+  EXPECT_EQ(grid->MouseSelectMode(), msRow);
+  ClickAt(head.X, head.Y);
+  EXPECT_EQ(Sel(), (TGridRect{1, 4, grid->ColCount() - 1, 4}));
+  EXPECT_EQ(grid->RowCount(), rows) << "the click selected, it did not contract the node";
+}
+
 // A cell button rises again at the release, clicked or not, on a node row as on any other.
 TEST_F(GridMousePresses, ACellButtonRisesAgainAtTheReleaseOnANodeRowToo) {
   grid->SetOptions(grid->Options() + goEditing);
