@@ -1681,8 +1681,8 @@ class Walk {
     bool footer = false;
     Block all = BlockOf(false, TGridRect{0, 0, G->ColCount() - 1, rows - 1}, true);
     for (Texts& t : all.Carried) std::fill(t.begin(), t.end(), String());
-    // Whether an edit left open was ended by the load itself (as it drops the hidden rows):
-    // its text is written after the clear.
+    // Whether an edit left open was ended by the load itself: its text is written after the
+    // clear.
     bool typedInLoad = false;
     if (How == 0) {
       name << "text format round trip";
