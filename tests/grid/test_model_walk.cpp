@@ -1681,6 +1681,9 @@ class Walk {
     bool footer = false;
     Block all = BlockOf(false, TGridRect{0, 0, G->ColCount() - 1, rows - 1}, true);
     for (Texts& t : all.Carried) std::fill(t.begin(), t.end(), String());
+    // Whether an edit left open was ended by the load itself: its text is written after the
+    // clear.
+    bool typedInLoad = false;
     if (How == 0) {
       name << "text format round trip";
       LevelsLeft();
@@ -1688,14 +1691,18 @@ class Walk {
       G->SaveToStream(&text);
       G->Clear();
       text.SetPosition(0);
+      const bool written = LeftOpen.Written;
       G->LoadFromStream(&text);
+      typedInLoad = LeftOpen.Open && !written && LeftOpen.Written;
     } else if (How == 2) {
       name << "text format file round trip";
       LevelsLeft();
       const String path = ::testing::TempDir() + "modelwalk_" + std::to_string(getpid()) + ".txt";
       G->SaveToFile(path);
       G->Clear();
+      const bool written = LeftOpen.Written;
       G->LoadFromFile(path);
+      typedInLoad = LeftOpen.Open && !written && LeftOpen.Written;
       std::remove(path.c_str());
     } else {
       // Under the floating footer the footer row is saved with the rest and read back as a
@@ -1723,6 +1730,11 @@ class Walk {
     CutShownRows(rows + (footer ? 1 : 0));
     KeepModelNodes();
     Drop(false, all, 0, 0, true);
+    // The text formats leave a cell they have no line for as it stands: a text an edit ended by
+    // the load wrote after the clear stays where the saved grid had an empty cell.
+    int typedCol = 0;
+    if (Row* rec = typedInLoad ? LeftOpenRecord(*this, typedCol) : nullptr; rec != nullptr && rec->Cells[static_cast<size_t>(typedCol)].empty())
+      rec->Cells[static_cast<size_t>(typedCol)] = LeftOpen.Typed;
     if (footer && static_cast<int>(M.Shown.size()) == rows) M.Shown.push_back(M.NewRow());
     KeepModelNodes();
     return name.str();

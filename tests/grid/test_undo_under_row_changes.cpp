@@ -528,3 +528,22 @@ TEST(UndoUnderRowChanges, AWholeBinaryReadUnderTheFooterRowCutsTheStepsOfTheRows
       }
     }
 }
+
+// A whole grid read from a longer binary stream under the floating footer's row: the count takes
+// the footer row to the new last row with its step, and the data row read into its old place
+// keeps the text read there.
+TEST(UndoUnderRowChanges, AWholeBinaryReadOfALongerStreamTakesTheFooterRowsStepAlong) {
+  UndoRows t;
+  t.grid->FloatingFooter()->SetVisible(true);
+  t.Edit(2, 6, "edited");
+  auto longer = rivgrid::MakeGrid(3, 9);
+  for (int r = 0; r < 9; ++r)
+    for (int c = 0; c < 3; ++c) longer->SetCells(c, r, "s" + IntToStr(c) + IntToStr(r));
+  TMemoryStream stream;
+  longer->SaveToBinStream(&stream);
+  stream.SetPosition(0);
+  t.grid->LoadFromBinStream(&stream);
+  ASSERT_EQ(t.grid->RowCount(), 9);
+  t.undo->Undo();
+  for (int r = 0; r < 9; ++r) EXPECT_EQ(t.grid->Cells(2, r), r == 8 ? "2:6" : "s2" + IntToStr(r)) << r;
+}

@@ -7,7 +7,6 @@
 #include "classlib/Bitmap.h"
 #include "classlib/Picture.h"
 #include "classlib/StringList.h"
-#include "grid/base/BaseGridUndoRedo.h"
 #include "grid/base/HTMLTextOperations.h"
 #include "grid/exchange/GridStreamCarriers.h"
 #include "grid/model/RivErodovOzar.h"
@@ -534,12 +533,12 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
     const int keptRows = top + parsed.RowCount;
     const int cutFrom = std::max(0, keptRows - (FooterRowShown() && FFixedFooters > 0 ? 1 : 0));
     if (keepHidden && keptRows < oldRows) ClearRows(cutFrom, oldRows - keptRows);
-    // The load moves the footer's row without its undo steps, as it reads rows by place: here
-    // the cut data rows' steps go, and the footer's follow it, or an undo would write a cut
-    // row's old value into the footer row.
-    if (FUndoRedo != nullptr && cutFrom < keptRows && keptRows < oldRows)
-      FUndoRedo->RowsRemoved(RealRowsOfRun(cutFrom, oldRows - keptRows));
-    SetRowCountForLoad(top + parsed.RowCount);
+    // The data rows are read by place, but the footer's row is the footer's, its values
+    // computed: the count moves it as any new count does, its undo steps and modified and
+    // enabled marks along, and the rows cut are the data rows above it, their steps and marks
+    // with them. Left by row, an undo would write a cut row's old value into the footer row,
+    // and the footer row would show a cut row's marks.
+    SetRowCount(keptRows);
     SetColCount(left + parsed.ColCount);
     if (keepHidden && RowCount() > oldRows) ClearShownColumns(0, oldRows, ColCount() - 1, RowCount() - 1);
     for (int i = 0; left + i < ColCount() && i < static_cast<int>(parsed.Widths.size()); ++i)

@@ -148,6 +148,10 @@ void TRivErodovOzar::LoadFromFile(const String& FileName) {
     }
     RequireBlockKeepsValues(cells);
   }
+  // An edit still open ends first, validated in its own cell: written back later, it would
+  // land on a cell just read.
+  EndEditBeforeRowsMove(0);
+  HideInplaceEdit();
   DropHiddenRowsForWholeLoad();
   SetColCount(static_cast<int>(cols));
   SetRowCountForLoad(static_cast<int>(rows));
@@ -241,14 +245,21 @@ void TRivErodovOzar::LoadFromStream(TStream* Stream) {
     if (FMergeCount > 0) RequireBlockKeepsValues(cells);
   }
   String line;
-  if (ReadWideLine(Stream, line) && !line.empty()) {
+  const bool counted = ReadWideLine(Stream, line) && !line.empty();
+  int cols = 0, rows = 0;
+  if (counted) {
     String rest = line;
-    const int cols = StrToInt(CutBefore(rest, ","));
-    const int rows = StrToInt(rest);
+    cols = StrToInt(CutBefore(rest, ","));
+    rows = StrToInt(rest);
     // Each 16-bit character after the first line counts as one byte of data here.
     const Int64 data = (Stream->Size() - Stream->Position()) / 2;
     if (!GridRead::CountFitsInput(cols, data) || !GridRead::CountFitsInput(rows, data))
       throw ERivGridError("Stream contains no data for a grid of " + line);
+  }
+  // An edit still open ends first, as for the file variant.
+  EndEditBeforeRowsMove(0);
+  HideInplaceEdit();
+  if (counted) {
     DropHiddenRowsForWholeLoad();
     SetColCount(cols + SaveStartCol() + LoadRoomCols(*this));
     SetRowCountForLoad(rows + SaveStartRow() + LoadRoomRows(*this));

@@ -225,6 +225,26 @@ TEST_F(EditorUnderRowChanges, AFileLoadedWhileAnEditorIsOpenKeepsItsTexts) {
          stream.SetPosition(0);
          g.LoadAtPointFromBinStream(TPoint{2, 2}, &stream);
        }},
+      {"text format stream", "",
+       [](TEditGrid& g, const String&) {
+         std::unique_ptr<TRivErodovOzar> source(New<TRivErodovOzar>(nullptr));
+         source->SetColCount(3);
+         source->SetRowCount(3);
+         source->SetCells(2, 2, "IIII");
+         TMemoryStream stream;
+         source->SaveToStream(&stream);
+         stream.SetPosition(0);
+         g.LoadFromStream(&stream);
+       }},
+      {"text format file", "",
+       [](TEditGrid& g, const String& p) {
+         std::unique_ptr<TRivErodovOzar> source(New<TRivErodovOzar>(nullptr));
+         source->SetColCount(3);
+         source->SetRowCount(3);
+         source->SetCells(2, 2, "IIII");
+         source->SaveToFile(p);
+         g.LoadFromFile(p);
+       }},
       {"database", "",
        [](TEditGrid& g, const String&) {
          // three records of three fields, each value IIII

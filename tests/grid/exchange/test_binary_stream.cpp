@@ -14,6 +14,7 @@
 #include "classlib/StringList.h"
 #include "grid/exchange/GridStreamCarriers.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/paint/FloatingFooter.h"
 #include "ExchangeFixture.h"
 #include "support/MemoryHeadroom.h"
 
@@ -504,6 +505,50 @@ TEST(BinaryStream, AWholeGridReadUnderTheFooterRowCutsTheDataRowsAboveIt) {
   for (int r = 5; r < 7; ++r)
     for (int c = 0; c < 3; ++c) EXPECT_EQ(grid->Cells(c, r), "") << c << "," << r;
   EXPECT_EQ(grid->Cells(1, 7), "c17");
+}
+
+// Under the floating footer's row a whole read lays the data rows by place, but the footer's
+// row is the footer's wherever the new count puts it: its modified and enabled marks go with
+// it, and a data row the count cuts takes its marks away rather than leave them on the footer.
+TEST(BinaryStream, AWholeGridReadUnderTheFooterRowTakesTheFootersMarksAlong) {
+  const struct {
+    const char* Name;
+    int Rows;  // after the read
+  } cases[] = {{"a contracted node's row cut", 5}, {"a longer stream", 8}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = MakeGrid(3, 6);
+    for (int r = 0; r < 6; ++r) grid->SetCells(1, r, "r" + IntToStr(r));
+    grid->SetRowModified(2, true);
+    grid->SetRowModified(4, true);
+    grid->SetRowEnabled(4, false);
+    TMemoryStream stream;
+    if (k.Rows < 6) {
+      grid->AddNode(3, 2);
+      grid->ContractNode(3);  // row 4 hidden under it, back with the read and cut by its count
+    }
+    grid->FloatingFooter()->SetVisible(true);
+    const int footer = grid->RowCount() - 1;
+    grid->SetRowModified(footer, true);
+    grid->SetRowEnabled(footer, false);
+    if (k.Rows < 6) {
+      grid->SaveToBinStream(&stream);
+    } else {
+      auto longer = MakeGrid(3, k.Rows);
+      for (int r = 0; r < k.Rows - 1; ++r) longer->SetCells(1, r, "r" + IntToStr(r));
+      longer->SetCells(1, k.Rows - 1, "r5");
+      longer->SaveToBinStream(&stream);
+    }
+    stream.SetPosition(0);
+    grid->LoadFromBinStream(&stream);
+    ASSERT_EQ(grid->RowCount(), k.Rows);
+    const int last = k.Rows - 1;
+    EXPECT_EQ(grid->Cells(1, last), "r5");
+    for (int r = 0; r < k.Rows; ++r) {
+      EXPECT_EQ(grid->IsRowModified(r), r == 2 || r == last || (r == 4 && k.Rows > 6)) << r;
+      EXPECT_EQ(grid->IsRowEnabled(r), r != last && !(r == 4 && k.Rows > 6)) << r;
+    }
+  }
 }
 
 // A block read from a stream is a block as MergeCells makes one: over a row hidden here it lies
