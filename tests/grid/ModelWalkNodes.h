@@ -63,13 +63,14 @@ inline void ContractModelNode(Model& m, int d, int Footers = 0) {
 
 // ExpandNode of real row Real with ExpandOne on: first every open node on screen from the fixed
 // rows on is closed, but for those Real lies in (closed, they would hide it); then the node opens.
-inline void ExpandOneModel(Model& m, int Real, int Fixed) {
+// The last Footers rows stay shown through the closing.
+inline void ExpandOneModel(Model& m, int Real, int Fixed, int Footers) {
   for (int d = Fixed; d < static_cast<int>(m.Shown.size()); ++d) {
     const String& mark = m.Shown[static_cast<size_t>(d)].Carried[0];
     if (!IsNodeMark(mark) || IsContracted(mark)) continue;
     const int real = m.RealRow(d);
     if (real < Real && Real <= NodeLastReal(m, real, mark)) continue;
-    ContractModelNode(m, d);
+    ContractModelNode(m, d, Footers);
   }
   const int d = Real - m.Below(Real);
   String& mark = m.Shown[static_cast<size_t>(d)].Carried[0];
@@ -113,7 +114,7 @@ std::string ExpandOneStep(W& w, std::ostringstream& Name) {
   // Rows the closing nodes hide: the block stands over them, kept by its rows' ids; one that
   // would lose every shown row is split first (the walk splits through a shown cell).
   Model trial = m;
-  ExpandOneModel(trial, real, g.FixedRows());
+  ExpandOneModel(trial, real, g.FixedRows(), g.FixedFooters());
   std::vector<int> kept;
   for (const Row& x : trial.Shown) kept.push_back(x.Id);
   w.SplitIfHidesBlock([&](int d) { return std::find(kept.begin(), kept.end(), m.Shown[static_cast<size_t>(d)].Id) == kept.end(); }, Name);
@@ -121,7 +122,7 @@ std::string ExpandOneStep(W& w, std::ostringstream& Name) {
   g.CellNode()->SetExpandOne(true);
   g.ExpandNode(real);
   g.CellNode()->SetExpandOne(false);
-  ExpandOneModel(m, real, g.FixedRows());
+  ExpandOneModel(m, real, g.FixedRows(), g.FixedFooters());
   w.FollowBlockIds();
   return Name.str();
 }

@@ -378,10 +378,17 @@ std::string ChildRowsStep(W& w, std::ostringstream& Name) {
   const int at = w.Pick(2);
   Name << "insert a child row at " << k << " (real " << m.RealRow(k) << ")" << (at == 0 ? " before it" : " after it") << ", node at real " << real
        << (hidden ? ", hidden" : "");
+  // The floating footer's row stays the last row: a node standing in it takes no child row
+  // (nothing changes), and a row put in after it goes above it.
+  const bool footerRow = w.FooterIn == 1 && k == static_cast<int>(m.Shown.size()) - 1;
   // The block's columns on the node row, before the row goes in.
   std::vector<bool> blockCells(static_cast<size_t>(m.Cols()));
   for (int c = 0; nodeRow && c < m.Cols(); ++c) blockCells[static_cast<size_t>(c)] = m.InBlock(c, n);
   g.InsertChildRow(m.RealRow(k), at);
+  if (footerRow && nodeRow) {
+    Name << " (refused: the node stands in the footer row)";
+    return done();
+  }
   // One row longer, once: a node left contracted does not grow again over the row put in, as
   // a contracted node does over rows inserted among its own. Set after the rows move.
   const String grown = expanded(span + 1, 1);
@@ -423,6 +430,8 @@ std::string ChildRowsStep(W& w, std::ostringstream& Name) {
       w.ForcedKind = -1;
       return Name.str();
     }
+  } else if (footerRow) {
+    w.InsertModelRows(k, 1);
   } else {
     w.InsertModelRows(k + at, 1, at > 0 ? m.RealRow(k) + 1 : -1);
   }

@@ -462,17 +462,14 @@ struct Model {
       r->Carried[col] = PlainCheck((Undoing ? s.Old : s.New) == "Y", r->Carried[col]);
       return;
     }
-    // written through the grid's cells: a covered cell writes its base
+    // written through the grid's cells: a covered cell writes its base, a data box's state
+    // as the block's text (a plain box in the base is another box and keeps its state)
     for (int d = 0; d < static_cast<int>(Shown.size()); ++d)
       if (&Shown[d] == r && Covered(col, d)) {
         r = &BaseRow();
         col = Bc;
       }
-    const String& text = Undoing ? s.Old : s.New;
-    if (s.CheckBox && IsPlainCheck(r->Carried[col]))
-      r->Carried[col] = PlainCheck(text == "Y", r->Carried[col]);
-    else
-      r->Cells[col] = text;
+    r->Cells[col] = Undoing ? s.Old : s.New;
   }
 };
 

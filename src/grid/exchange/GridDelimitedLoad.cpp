@@ -171,12 +171,13 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
         while (marks.Count() <= lastReal) marks.Add(0);
         marks.PutItem(lastReal, footerMarks[k]);
       }
-      if (!tallBlocks.empty()) {
-        std::vector<int> newRealOf(static_cast<size_t>(std::max(AllRowCount(), footerReal + 1)));
-        for (size_t i = 0; i < newRealOf.size(); ++i) newRealOf[i] = static_cast<int>(i);
-        newRealOf[static_cast<size_t>(footerReal)] = RealRowIndex(last);
-        SetDownMergedBlocks(tallBlocks, newRealOf);
-      }
+      std::vector<int> newRealOf(static_cast<size_t>(std::max(AllRowCount(), footerReal + 1)));
+      for (size_t i = 0; i < newRealOf.size(); ++i) newRealOf[i] = static_cast<int>(i);
+      newRealOf[static_cast<size_t>(footerReal)] = lastReal;
+      if (!tallBlocks.empty()) SetDownMergedBlocks(tallBlocks, newRealOf);
+      // The footer row's undo steps go down with it: left at its old real row, an undo would
+      // write the footer's old text into the first row read and leave the footer as it is.
+      if (FUndoRedo != nullptr && lastReal != footerReal) FUndoRedo->RowsRenumbered(newRealOf);
     }
   };
   try {

@@ -12,6 +12,10 @@
 void TRivErodovOzar::InsertChildRow(int ARow, int InsertAt) {
   const int d0 = ShowNodeRow(ARow);
   if (d0 < 0) return;
+  // A node standing in the floating footer's row has no place for a child row: below it lies
+  // past the last row, above it outside the node's span (and the footer row's texts would go
+  // to the new row).
+  if (FooterRowShown() && d0 == RowCount() - 1 && IsNode(d0)) return;
   // The parents are found by real row: a node row a filter hid is still data and owns its rows,
   // so it grows over the new row like a shown one, or its last row would fall out of its span.
   // A row put in beside a node row lands under it, inside its span, whatever InsertAt: it goes

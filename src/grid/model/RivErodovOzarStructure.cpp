@@ -253,7 +253,11 @@ void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellCon
   CheckGridCount(static_cast<int>(std::min<int64_t>(int64_t{AllRowCount()} + RCount, INT_MAX)));
   TBlockKeeper blocks(this);
   // The footer row stays the last row (a preview footer has none: its last row holds data).
-  RowIndex = std::clamp(RowIndex, 0, FooterRowShown() ? RowCount() - 1 : RowCount());
+  // Rows meant for after it go right before it in real rows too, or the footer row's flags,
+  // controls and undo steps would stay with the real row the new one takes.
+  const int last = FooterRowShown() ? RowCount() - 1 : RowCount();
+  if (RowIndex > last) RealAt = -1;
+  RowIndex = std::clamp(RowIndex, 0, last);
   EndEditBeforeRowsMove(RowIndex);
   EndPlainEditBeforeGridLines();
   if (FSelHidden || Col() >= ColCount() || Row() >= RowCount()) UnHideSelection();

@@ -820,3 +820,44 @@ TEST(GridNodes, ContractAllHidesTheRowsOfANodeReachingToTheNextNode) {
   }
 }
 }  // namespace
+
+namespace {
+// Under the floating footer a child row put in after the footer row goes above it, inside the
+// node's span still, and the footer row takes its flags and undo steps along as it moves down.
+// A node standing in the footer row itself has no place for a child row (below it is past the
+// last row, above it outside its span): nothing changes.
+TEST(GridChildRows, AChildRowAfterTheFloatingFootersRowGoesAboveIt) {
+  auto grid = MakeGrid(3, 6);
+  FillNamed(*grid);
+  std::unique_ptr<TRivGridUndoRedo> undo(New<TRivGridUndoRedo>(nullptr));
+  grid->SetUndoRedo(undo.get());
+  grid->AddNode(3, 3);  // r3 .. r5, the footer row r5 among them
+  grid->FloatingFooter()->SetVisible(true);
+  grid->SetRowModified(5, true);
+  grid->SetCells(2, 5, "edited");
+  undo->RegisterChange(2, 5, "2:5", "edited");
+  grid->InsertChildRow(5, 1);
+  EXPECT_EQ(Column0(*grid), std::vector<String>({"r0", "r1", "r2", "r3", "r4", "", "r5"}));
+  EXPECT_EQ(grid->GetNodeSpan(3), 4);
+  EXPECT_FALSE(grid->IsRowModified(5));
+  EXPECT_TRUE(grid->IsRowModified(6)) << "the footer row's flag stays with it";
+  undo->Undo();
+  EXPECT_EQ(grid->Cells(2, 6), "2:5");
+  EXPECT_EQ(grid->Cells(2, 5), "");
+  EXPECT_TRUE(grid->CheckGridRules().empty());
+
+  for (const int at : {0, 1}) {
+    SCOPED_TRACE(at);
+    auto g = MakeGrid(3, 6);
+    FillNamed(*g);
+    g->AddNode(5, 1);
+    g->FloatingFooter()->SetVisible(true);
+    g->InsertChildRow(5, at);
+    EXPECT_EQ(Column0(*g), Names({0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(g->Cells(1, 5), "1:5");
+    EXPECT_EQ(g->GetNodeSpan(5), 1);
+    EXPECT_TRUE(g->CheckGridRules().empty());
+  }
+  grid->SetUndoRedo(nullptr);
+}
+}  // namespace
