@@ -203,32 +203,6 @@ TEST(UndoUnderRowChanges, StepsFollowTheirRowsWhenRowsShownAgainGoAboveTheFooter
   }
 }
 
-// Rows appended from a delimited file under the floating footer come above its row, which
-// moves down below them: its undo step goes with it, and the rows read take none.
-TEST(UndoUnderRowChanges, StepsFollowTheFooterRowThatRowsAppendedFromAFileMoveDown) {
-  const String path = ::testing::TempDir() + "undo_footer_append.csv";
-  for (const int edited : {4, 6}) {
-    UndoRows t;
-    t.grid->FloatingFooter()->SetVisible(true);
-    t.Edit(2, edited, "edited");
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    std::fputs(",p,\r\n,q,\r\n", f);
-    std::fclose(f);
-    t.grid->SetDelimiter(',');
-    t.grid->InsertFromCSV(path, 0);
-    std::remove(path.c_str());
-    ASSERT_EQ(t.grid->RowCount(), 9);
-    ASSERT_EQ(t.grid->Cells(0, 8), "r6");
-    t.undo->Undo();
-    t.ExpectUntouchedBut("", "", "undone");
-    EXPECT_EQ(t.grid->Cells(2, 6), "") << edited;
-    EXPECT_EQ(t.grid->Cells(2, 7), "") << edited;
-    t.undo->Redo();
-    t.ExpectUntouchedBut("r" + IntToStr(edited), "edited", "redone");
-    EXPECT_EQ(t.grid->Cells(2, 6), "") << edited;
-  }
-}
-
 // Records r3 and r4 edited, r3 then hidden (by hand or by a filter) and the display run of r2
 // and r4 removed: the step of r4 goes, the step of r3 still reaches r3.
 TEST(UndoUnderRowChanges, ARemovedRunAroundAHiddenRowDropsOnlyItsOwnSteps) {

@@ -157,14 +157,6 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
       FreeRowProperties(last, last);
       StorePutRow(last, std::move(footerRow));
       const int lastReal = RealRowIndex(last);
-      // The footer row's undo steps go with it, as its texts do: left at its old real row, an
-      // undo would write the footer's old value into the first row read. No other row moves.
-      if (FUndoRedo != nullptr && lastReal != footerReal) {
-        std::vector<int> newRealOf(static_cast<size_t>(std::max(AllRowCount(), footerReal + 1)));
-        for (size_t i = 0; i < newRealOf.size(); ++i) newRealOf[i] = static_cast<int>(i);
-        newRealOf[static_cast<size_t>(footerReal)] = lastReal;
-        FUndoRedo->RowsRenumbered(newRealOf);
-      }
       for (size_t k = 0; k < footerMarks.size(); ++k) {
         TIntList& marks = k == 0 ? *FModifiedRows : *FEnabledRows;
         if (footerMarks[k] == 0 && lastReal >= marks.Count()) continue;
@@ -175,8 +167,8 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
       for (size_t i = 0; i < newRealOf.size(); ++i) newRealOf[i] = static_cast<int>(i);
       newRealOf[static_cast<size_t>(footerReal)] = lastReal;
       if (!tallBlocks.empty()) SetDownMergedBlocks(tallBlocks, newRealOf);
-      // The footer row's undo steps go down with it: left at its old real row, an undo would
-      // write the footer's old text into the first row read and leave the footer as it is.
+      // The footer row's undo steps go down with it, as its texts do: left at its old real row,
+      // an undo would write the footer's old text into the first row read. No other row moves.
       if (FUndoRedo != nullptr && lastReal != footerReal) FUndoRedo->RowsRenumbered(newRealOf);
     }
   };
