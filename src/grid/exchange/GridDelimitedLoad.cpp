@@ -162,6 +162,13 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
         while (marks.Count() <= lastReal) marks.Add(0);
         marks.PutItem(lastReal, footerMarks[k]);
       }
+      // Its pick and its cell controls go with it too.
+      if (footerReal != lastReal) {
+        std::vector<int> newRealOf(static_cast<size_t>(std::max(AllRowCount(), footerReal + 1)));
+        for (size_t i = 0; i < newRealOf.size(); ++i) newRealOf[i] = static_cast<int>(i);
+        newRealOf[static_cast<size_t>(footerReal)] = lastReal;
+        RowPicksAndControlsRenumbered(newRealOf);
+      }
       if (!tallBlocks.empty()) {
         std::vector<int> newRealOf(static_cast<size_t>(std::max(AllRowCount(), footerReal + 1)));
         for (size_t i = 0; i < newRealOf.size(); ++i) newRealOf[i] = static_cast<int>(i);
