@@ -35,7 +35,7 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
   if (text.empty()) throw Exception("File is empty");
 
   const int c0 = SaveFixedCells ? 0 : FixedCols();
-  const int r0 = SaveFixedCells ? 0 : FixedRows();
+  const int r0 = SaveFixedCells ? 0 : Append ? FixedRows() : FixedRowsOfWholeLoad();
   const char delimiter = FDelimiter != 0 ? FDelimiter : GridCSV::DetectDelimiterOfText(text);
   GridCSV::TFieldRules rules;
   rules.JavaCSV = JavaCSV;

@@ -1950,6 +1950,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Before a load of a whole grid: the rows hidden by hand or by a filter are rows of the grid
   // being replaced and go for good; the rows contracted nodes hide come back, the nodes open.
   void DropHiddenRowsForWholeLoad();
+  // The header rows the grid has once DropHiddenRowsForWholeLoad ran: a filter's level lowered
+  // them, they stand again. For a load that places its rows before that call.
+  int FixedRowsOfWholeLoad() const { return FFilterLevel > 0 ? FFilterFixedRows : FixedRows(); }
   // Real rows: whether one of them is a footer row (shown as the footer, so never hidden).
   bool RunHoldsAFooterRow(int FromRow, int ToRow) const;
   // HideRows (real rows) storing the rows at the given level of the hidden-row store.

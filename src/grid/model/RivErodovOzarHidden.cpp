@@ -532,9 +532,11 @@ void TRivErodovOzar::DropHiddenRowsForWholeLoad() {
   }
   if (FFilterLevel > 0) {
     FFilterLevel = 0;
-    // A level that hid every data row lowered the header rows: they stand again.
-    if (FixedRows() != FFilterFixedRows && FFilterFixedRows < RowCount()) {
+    // A level that hid every data row lowered the header rows: they stand again, with a row
+    // under them when the rows dropped left none (the load sets the count it reads anyway).
+    if (FixedRows() != FFilterFixedRows) {
       EndEditBeforeRowsMove(0);
+      if (FFilterFixedRows >= RowCount()) SetRowCount(FFilterFixedRows + 1);
       SetFixedRows(FFilterFixedRows);
     }
   }
