@@ -536,7 +536,7 @@ void TRivErodovOzar::DropHiddenRowsForWholeLoad() {
     // under them when the rows dropped left none (the load sets the count it reads anyway).
     if (FixedRows() != FFilterFixedRows) {
       EndEditBeforeRowsMove(0);
-      if (FFilterFixedRows >= RowCount()) SetRowCount(FFilterFixedRows + 1);
+      if (FFilterFixedRows >= RowCount()) SetRowCountForLoad(FFilterFixedRows + 1);
       SetFixedRows(FFilterFixedRows);
     }
   }
