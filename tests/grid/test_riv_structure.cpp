@@ -736,6 +736,61 @@ TEST(RivStructure, TheFooterRowTakesItsRowMarksToItsNewPlace) {
   std::remove(path.c_str());
 }
 
+// What is kept by real row besides the marks, the controls in cells and a persistent pick,
+// stays with its record when the footer row moves: by the count, by rows appended from a file,
+// or past rows shown again that a filter had hidden after it.
+TEST(RivStructure, TheFooterRowAndTheRowsItPassesKeepTheirControlsAndPicks) {
+  const String path = ::testing::TempDir() + "riv_structure_" + std::to_string(::getpid()) + "_picks.csv";
+  const struct {
+    const char* Name;
+    int Footers;  // 0: the floating footer's row
+    std::function<void(TRivErodovOzar&)> Move;
+  } cases[] = {
+      {"row count up", 0, [](TRivErodovOzar& g) { g.SetRowCount(9); }},
+      {"row count down", 0, [](TRivErodovOzar& g) { g.SetRowCount(4); }},
+      {"rows appended from a file", 0,
+       [&path](TRivErodovOzar& g) {
+         std::ofstream(path, std::ios::binary) << "p,q\nr,s\n";
+         g.FDelimiter = ',';
+         g.InsertFromCSV(path, 0);
+       }},
+      {"filter taken off under the floating footer", 0, [](TRivErodovOzar& g) { g.UnHideRowList(); }},
+      {"rows shown again under a fixed footer row", 1, [](TRivErodovOzar& g) { g.UnHideRows(6, 7); }},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = MakeGrid(2, 8);
+    FillNamed(*grid);
+    grid->MouseActions()->SetDisjunctRowSelect(true);
+    grid->MouseActions()->RowSelectPersistent = true;
+    grid->HideRowList({6, 7});  // the footer row is r5
+    if (k.Footers == 0)
+      grid->FloatingFooter()->SetVisible(true);
+    else
+      grid->SetFixedFooters(k.Footers);
+    TControl onFooter(nullptr), onPassed(nullptr), onHidden(nullptr);
+    grid->FControlList->AddControl(1, 5, &onFooter);
+    grid->FControlList->AddControl(1, 4, &onPassed);
+    grid->FControlList->AddControl(1, 7, &onHidden);
+    grid->ClearRowSelect();
+    for (int real : {4, 5, 7}) grid->SetRowSelected(real, true);
+    k.Move(*grid);
+    std::map<TControl*, String> records;
+    for (int i = 0; i < grid->FControlList->Count(); ++i) {
+      TControlItem* item = grid->FControlList->ControlAt(i);
+      records[item->Control()] = grid->GetAllCell(0, item->Y());
+    }
+    EXPECT_EQ(records[&onFooter], "r5");
+    EXPECT_EQ(records[&onPassed], "r4");
+    EXPECT_EQ(records[&onHidden], "r7");
+    for (int real = 0; real < grid->AllRowCount(); ++real) {
+      const String record = grid->GetAllCell(0, real);
+      EXPECT_EQ(grid->IsRowSelected(real), record == "r4" || record == "r5" || record == "r7") << record;
+    }
+  }
+  std::remove(path.c_str());
+}
+
 TEST(RivStructure, RemovingRowsAtTheEndKeepsARowOfRoomBelowTheLast) {
   auto grid = MakeGrid(3, 40);
   const int visible = grid->VisibleRowCount();

@@ -505,6 +505,9 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
   }
   TPoint origin{0, 0};
   if (parsed.FullGrid) {
+    // The rows of the grid being replaced go first, and the header rows a filter lowered
+    // stand again: the place below is taken from them.
+    DropHiddenRowsForWholeLoad();
     // A whole grid saved without its fixed cells starts at its first data cell: the counts
     // take that place in, or the last rows and columns would be cut off. The place is this
     // grid's own fixed columns and rows at most, so the stream's counts bound the grid; a
@@ -514,7 +517,6 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
     if (!parsed.Cells.empty()) origin = TPoint{parsed.Cells[0].Col - left, parsed.Cells[0].Row - top};
     // The stream holds the shown cells only: a hidden column's cells were never in it and
     // stay; the shown ones, also of rows the new counts bring back, are emptied.
-    DropHiddenRowsForWholeLoad();
     const bool keepHidden = NumHiddenColumns() > 0;
     if (keepHidden) {
       if (FNumNodes > 0) RemoveAllNodes();

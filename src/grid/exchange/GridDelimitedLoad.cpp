@@ -36,7 +36,7 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
   if (text.empty()) throw Exception("File is empty");
 
   const int c0 = SaveFixedCells ? 0 : FixedCols();
-  const int r0 = SaveFixedCells ? 0 : FixedRows();
+  const int r0 = SaveFixedCells ? 0 : Append ? FixedRows() : FixedRowsOfWholeLoad();
   const char delimiter = FDelimiter != 0 ? FDelimiter : GridCSV::DetectDelimiterOfText(text);
   GridCSV::TFieldRules rules;
   rules.JavaCSV = JavaCSV;
@@ -167,9 +167,13 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
       for (size_t i = 0; i < newRealOf.size(); ++i) newRealOf[i] = static_cast<int>(i);
       newRealOf[static_cast<size_t>(footerReal)] = lastReal;
       if (!tallBlocks.empty()) SetDownMergedBlocks(tallBlocks, newRealOf);
-      // The footer row's undo steps go down with it, as its texts do: left at its old real row,
-      // an undo would write the footer's old text into the first row read. No other row moves.
-      if (FUndoRedo != nullptr && lastReal != footerReal) FUndoRedo->RowsRenumbered(newRealOf);
+      if (footerReal != lastReal) {
+        // Its pick and its cell controls go with it too, and its undo steps: left at its old
+        // real row, an undo would write the footer's old text into the first row read. No
+        // other row moves.
+        RowPicksAndControlsRenumbered(newRealOf);
+        if (FUndoRedo != nullptr) FUndoRedo->RowsRenumbered(newRealOf);
+      }
     }
   };
   try {

@@ -107,7 +107,7 @@ void TRivErodovOzar::LoadFromFile(const String& FileName) {
   const String bytes = GridRead::ReadFileWithinLimits(FileName, true);
   const std::vector<String> lines = GridCSV::SplitTextLines(bytes);
   const int sc = SaveFixedCells ? 0 : FixedCols();
-  const int sr = SaveFixedCells ? 0 : FixedRows();
+  const int sr = SaveFixedCells ? 0 : FixedRowsOfWholeLoad();
   Int64 cols = ColCount();
   Int64 rows = RowCount();
   bool fits = true;

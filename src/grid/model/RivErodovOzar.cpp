@@ -261,8 +261,9 @@ void TRivErodovOzar::MoveFooterRow(int OldLastRow, int NewLastRow) {
   std::vector<int> newRealOf;
   const bool blocks = FMergeCount > 0 && FHasCellProps;
   // A load reads its rows as data rows over the rows there are, the footer's row among them, as
-  // it leaves the undo steps by row: the marks stay by row then too.
-  const bool marks = FLoadingRows == 0 && (FModifiedRows->Count() > 0 || FEnabledRows->Count() > 0);
+  // it leaves the undo steps by row: the marks, picks and cell controls stay by row then too.
+  const bool marks = FLoadingRows == 0 && (FModifiedRows->Count() > 0 || FEnabledRows->Count() > 0 ||
+                                           FRowSelect->Count() > 0 || FControlList->Count() > 0);
   if (blocks || marks) {
     newRealOf.resize(static_cast<size_t>(AllRowCount()));
     for (size_t i = 0; i < newRealOf.size(); ++i) newRealOf[i] = static_cast<int>(i);
@@ -271,9 +272,9 @@ void TRivErodovOzar::MoveFooterRow(int OldLastRow, int NewLastRow) {
       newRealOf[static_cast<size_t>(RealRowIndex(r + step))] = RealRowIndex(r);
   }
   if (blocks) tall = LiftTallMergedBlocks();
-  // The modified and enabled marks are the records': the footer's go with it, and those of the
-  // rows it passes move the one place they do.
-  if (marks) PutRowFlags(TakeRowFlags(), newRealOf);
+  // The modified and enabled marks, the picks and the cell controls are the records': the
+  // footer's go with it, and those of the rows it passes move the one place they do.
+  if (marks) RowSideListsRenumbered(newRealOf);
   TStringGridRow footer = StoreTakeRow(OldLastRow);
   for (int r = OldLastRow; r != NewLastRow; r += step) StorePutRow(r, StoreTakeRow(r + step));
   StorePutRow(NewLastRow, std::move(footer));

@@ -1950,6 +1950,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Before a load of a whole grid: the rows hidden by hand or by a filter are rows of the grid
   // being replaced and go for good; the rows contracted nodes hide come back, the nodes open.
   void DropHiddenRowsForWholeLoad();
+  // The header rows the grid has once DropHiddenRowsForWholeLoad ran: a filter's level lowered
+  // them, they stand again. For a load that places its rows before that call.
+  int FixedRowsOfWholeLoad() const { return FFilterLevel > 0 ? FFilterFixedRows : FixedRows(); }
   // Real rows: whether one of them is a footer row (shown as the footer, so never hidden).
   bool RunHoldsAFooterRow(int FromRow, int ToRow) const;
   // HideRows (real rows) storing the rows at the given level of the hidden-row store.
@@ -2019,7 +2022,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // count once cut off at its place left in the lists.
   void ClearAppendedRowFlags(int ARow);
   // The real rows Cut (ascending) were cut off by the row count, the rows after them moved up:
-  // each kept row's flags go with it, the cut rows' go past the rows, before those cut earlier.
+  // each kept row's flags, pick and cell controls go with it, the cut rows' go past the rows,
+  // before those cut earlier.
   void ShiftRowFlagsCut(const std::vector<int>& Cut);
   // The modified and enabled flags of every real row, taken out of the grid (the lists left
   // empty) while the rows are laid out anew; PutRowFlags gives each real row r's flags to real
@@ -2030,6 +2034,12 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   };
   TRowFlagLists TakeRowFlags();
   void PutRowFlags(const TRowFlagLists& Flags, const std::vector<int>& NewRealOf);
+  // Real rows renumbered without their cells moving row by row (the footer row taken to the new
+  // last row, rows shown again that the footer rows go past): each real row r's picks of a
+  // persistent disjunct selection and its cell controls go to real row NewRealOf[r], as
+  // PutRowFlags moves the flags; RowSideListsRenumbered moves the flags too.
+  void RowPicksAndControlsRenumbered(const std::vector<int>& NewRealOf);
+  void RowSideListsRenumbered(const std::vector<int>& NewRealOf);
 
   int FFixedRowsMin = 1;
   int FFixedColsMin = 1;

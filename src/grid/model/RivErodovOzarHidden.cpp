@@ -391,7 +391,8 @@ void TRivErodovOzar::RestoreHiddenItems(std::vector<std::unique_ptr<TGridItem>> 
   StoreInsertRows(oldRows, static_cast<int>(Items.size()));
   // The real row each shown row and each row coming back has now. The rows that stay last (the
   // footer rows) go past the rows coming back from beyond them, which then stand one place
-  // nearer the top each: the marks and undo steps kept by real row must follow.
+  // nearer the top each: the marks, picks, cell controls and undo steps kept by real row must
+  // follow.
   std::vector<int> oldRealAt(static_cast<size_t>(oldRows));  // by display row
   std::vector<int> fromReal(static_cast<size_t>(newRows));   // by new display row
   {
@@ -444,7 +445,7 @@ void TRivErodovOzar::RestoreHiddenItems(std::vector<std::unique_ptr<TGridItem>> 
     renumbered = true;
   }
   if (renumbered) {
-    if (FModifiedRows->Count() > 0 || FEnabledRows->Count() > 0) PutRowFlags(TakeRowFlags(), newRealOf);
+    RowSideListsRenumbered(newRealOf);
     if (FUndoRedo != nullptr && FLoadingRows == 0) FUndoRedo->RowsRenumbered(newRealOf);
   }
   if (current >= first && current < RowCount()) SetRow(current);
@@ -531,9 +532,11 @@ void TRivErodovOzar::DropHiddenRowsForWholeLoad() {
   }
   if (FFilterLevel > 0) {
     FFilterLevel = 0;
-    // A level that hid every data row lowered the header rows: they stand again.
-    if (FixedRows() != FFilterFixedRows && FFilterFixedRows < RowCount()) {
+    // A level that hid every data row lowered the header rows: they stand again, with a row
+    // under them when the rows dropped left none (the load sets the count it reads anyway).
+    if (FixedRows() != FFilterFixedRows) {
       EndEditBeforeRowsMove(0);
+      if (FFilterFixedRows >= RowCount()) SetRowCountForLoad(FFilterFixedRows + 1);
       SetFixedRows(FFilterFixedRows);
     }
   }

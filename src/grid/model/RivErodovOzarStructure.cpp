@@ -157,19 +157,17 @@ void TRivErodovOzar::ShiftRowFlagsRemoved(const std::vector<int>& Gone) {
   }
 }
 
-// A hidden row after the cut ones takes a cut row's real row: left in place, that row's flags
-// would mark the hidden record.
+// A hidden row after the cut ones takes a cut row's real row: left in place, that row's flags,
+// pick and cell controls would mark the hidden record.
 void TRivErodovOzar::ShiftRowFlagsCut(const std::vector<int>& Cut) {
   const int kept = AllRowCount(), before = kept + static_cast<int>(Cut.size());
-  TRowFlagLists flags = TakeRowFlags();
-  const size_t n = std::max({static_cast<size_t>(before), flags.Modified.size(), flags.Enabled.size()});
-  std::vector<int> to(n);
+  int n = std::max({before, FModifiedRows->Count(), FEnabledRows->Count(), FRowSelect->Count()});
+  for (int i = 0; i < FControlList->Count(); ++i) n = std::max(n, FControlList->ControlAt(i)->Y() + 1);
+  std::vector<int> to(static_cast<size_t>(n));
   int stays = 0, cut = kept;
-  for (size_t r = 0; r < n; ++r) {
-    const int real = static_cast<int>(r);
-    to[r] = real >= before ? real : std::binary_search(Cut.begin(), Cut.end(), real) ? cut++ : stays++;
-  }
-  PutRowFlags(flags, to);
+  for (int real = 0; real < n; ++real)
+    to[static_cast<size_t>(real)] = real >= before ? real : std::binary_search(Cut.begin(), Cut.end(), real) ? cut++ : stays++;
+  RowSideListsRenumbered(to);
 }
 
 TRivErodovOzar::TRowFlagLists TRivErodovOzar::TakeRowFlags() {
@@ -181,21 +179,50 @@ TRivErodovOzar::TRowFlagLists TRivErodovOzar::TakeRowFlags() {
   return flags;
 }
 
+namespace {
+// Where real row Real goes: rows cut off the end by the row count keep what is kept for them
+// past the rows, for when they come back: they move with the end of the rows.
+int RenumberedRow(const std::vector<int>& NewRealOf, int PastEnd, int Real) {
+  return Real < 0 ? Real : Real < static_cast<int>(NewRealOf.size()) ? NewRealOf[static_cast<size_t>(Real)] : Real + PastEnd;
+}
+
+void PutByRealRow(TIntList& List, const std::vector<int>& Old, const std::vector<int>& NewRealOf, int PastEnd) {
+  List.Clear();
+  for (size_t r = 0; r < Old.size(); ++r) {
+    const int to = RenumberedRow(NewRealOf, PastEnd, static_cast<int>(r));
+    if (Old[r] == 0 || to < 0) continue;
+    while (List.Count() <= to) List.Add(0);
+    List.PutItem(to, Old[r]);
+  }
+}
+}  // namespace
+
 void TRivErodovOzar::PutRowFlags(const TRowFlagLists& Flags, const std::vector<int>& NewRealOf) {
-  // Rows cut off the end by the row count keep their flags past the rows, for when they come
-  // back: they move with the end of the rows.
   const int pastEnd = AllRowCount() - static_cast<int>(NewRealOf.size());
-  const auto put = [&NewRealOf, pastEnd](TIntList& List, const std::vector<int>& Old) {
-    List.Clear();
-    for (size_t r = 0; r < Old.size(); ++r) {
-      const int to = r < NewRealOf.size() ? NewRealOf[r] : static_cast<int>(r) + pastEnd;
-      if (Old[r] == 0 || to < 0) continue;
-      while (List.Count() <= to) List.Add(0);
-      List.PutItem(to, Old[r]);
-    }
-  };
-  put(*FModifiedRows, Flags.Modified);
-  put(*FEnabledRows, Flags.Enabled);
+  PutByRealRow(*FModifiedRows, Flags.Modified, NewRealOf, pastEnd);
+  PutByRealRow(*FEnabledRows, Flags.Enabled, NewRealOf, pastEnd);
+}
+
+void TRivErodovOzar::RowPicksAndControlsRenumbered(const std::vector<int>& NewRealOf) {
+  const int pastEnd = AllRowCount() - static_cast<int>(NewRealOf.size());
+  // A pick kept by display row stays with its place, as it does when rows are hidden or shown.
+  if (FMouseActions->DisjunctRowSelect() && FMouseActions->RowSelectPersistent && FRowSelect->Count() > 0) {
+    std::vector<int> picks;
+    for (int i = 0; i < FRowSelect->Count(); ++i) picks.push_back(FRowSelect->Items(i));
+    PutByRealRow(*FRowSelect, picks, NewRealOf, pastEnd);
+    RebuildSelectedRows();
+  }
+  if (FControlList->Count() > 0)
+    RelocateCellControls([&](TGridCoord At) {
+      const int to = RenumberedRow(NewRealOf, pastEnd, At.Y);
+      if (to >= 0) At.Y = to;
+      return At;
+    });
+}
+
+void TRivErodovOzar::RowSideListsRenumbered(const std::vector<int>& NewRealOf) {
+  if (FModifiedRows->Count() > 0 || FEnabledRows->Count() > 0) PutRowFlags(TakeRowFlags(), NewRealOf);
+  RowPicksAndControlsRenumbered(NewRealOf);
 }
 
 void TRivErodovOzar::FreeRowProperties(int Row1, int Row2) {

@@ -285,4 +285,58 @@ TEST(HiddenCrossing, AWholeGridLoadLeavesNoHiddenRowToComeBack) {
   EXPECT_EQ(Column0(*to), (std::vector<String>{"t0", "s0", "t2", "t3", "t4"}));
 }
 
+// A filter that hid every record left too few rows for the header rows, which it lowered: a
+// load of a whole grid over it takes the filter off, and the header rows stand again for the
+// rows read, as in a grid that was never filtered.
+TEST(HiddenCrossing, AWholeGridLoadOverAFilterThatHidEveryRecordGivesTheHeaderBack) {
+  const String path = TempPath(".load");
+  const std::function<void(TRivErodovOzar&, TRivErodovOzar&)> loads[] = {
+      [&](TRivErodovOzar& F, TRivErodovOzar& T) { F.SaveToCSV(path); T.LoadFromCSV(path); },
+      [&](TRivErodovOzar& F, TRivErodovOzar& T) { F.SaveToFile(path); T.LoadFromFile(path); },
+      [](TRivErodovOzar& F, TRivErodovOzar& T) {
+        TMemoryStream s;
+        F.SaveToStream(&s);
+        s.SetPosition(0);
+        T.LoadFromStream(&s);
+      },
+      [](TRivErodovOzar& F, TRivErodovOzar& T) {
+        TMemoryStream s;
+        F.SaveToBinStream(&s);
+        s.SetPosition(0);
+        T.LoadFromBinStream(&s);
+      },
+  };
+  const char* names[] = {"CSV", "text file", "text stream", "binary stream"};
+  for (size_t k = 0; k < std::size(loads); ++k)
+    for (const bool fixedCells : {true, false}) {
+      SCOPED_TRACE(std::string(names[k]) + (fixedCells ? "" : " without the fixed cells"));
+      std::unique_ptr<TRivErodovOzar> grids[2];
+      for (auto& g : grids) {
+        g.reset(New<TRivErodovOzar>(nullptr));
+        g->SaveFixedCells = fixedCells;
+        g->SetColCount(2);
+        g->SetRowCount(5);
+        for (int r = 0; r < 5; ++r) g->SetCells(1, r, r == 0 ? "head" : "k");
+      }
+      TRivErodovOzar& filtered = *grids[0];
+      TFilterData* f = filtered.Filter()->Add();
+      f->Column = 1;
+      f->Condition = "none";
+      filtered.SetFilterActive(true);
+      ASSERT_EQ(filtered.NumHiddenRows(), 4);
+      auto from = MakeGrid(2, 4);
+      from->SaveFixedCells = fixedCells;
+      for (int r = 0; r < 4; ++r) from->SetCells(1, r, "s" + IntToStr(r));
+      for (auto& g : grids) loads[k](*from, *g);
+      TTable tables[2];
+      for (int i = 0; i < 2; ++i)
+        for (int r = 0; r < grids[i]->RowCount(); ++r)
+          tables[i].push_back({grids[i]->Cells(0, r), grids[i]->Cells(1, r)});
+      EXPECT_EQ(filtered.FixedRows(), grids[1]->FixedRows());
+      EXPECT_EQ(tables[0], tables[1]);
+      EXPECT_TRUE(filtered.CheckGridRules().empty());
+    }
+  std::remove(path.c_str());
+}
+
 }  // namespace
