@@ -286,6 +286,9 @@ bool TRivErodovOzar::CellMatchesSearch(int ACol, int ARow, bool Wide) {
   return positioned && (!p.Contains(fnMatchFull) || t == SearchCacheWide);
 }
 
+// Under fnMatchCase only the occurrences in the case searched for are replaced: the option
+// picked the cells by that case, and the text in another case is no part of what was asked
+// for (a cell "ab AB" becomes "x AB", not "x x").
 // A cell counts (and its row is marked modified) only when its text changed: a cell found
 // where no whole occurrence can be replaced (the "S" of an upper-cased "ß", or a match inside
 // a highlight's tag, which is left alone) is not reported as changed.
