@@ -1060,8 +1060,11 @@ class Walk {
         // column, showing the rows it hid (a unit test holds that); the model keeps levels
         // only, so the condition is taken away here. Later narrowings make their own.
         G->Filter()->Clear();
-        const bool oneMore = cond.size() == M.LastNarrow.size() + 1 && cond.compare(0, M.LastNarrow.size(), M.LastNarrow) == 0;
-        const bool oneLess = !cond.empty() && M.LastNarrow.size() == cond.size() + 1 &&
+        // A text in another column than the last one starts over.
+        const bool sameColumn = M.LastNarrow.empty() || col == M.NarrowCol;
+        const bool oneMore = sameColumn && cond.size() == M.LastNarrow.size() + 1 &&
+                             cond.compare(0, M.LastNarrow.size(), M.LastNarrow) == 0;
+        const bool oneLess = sameColumn && !cond.empty() && M.LastNarrow.size() == cond.size() + 1 &&
                              M.LastNarrow.compare(0, cond.size(), cond) == 0;
         auto narrow = [&] {
           RememberFilterFixed(M.Levels == 0 ? G->FixedRows() : fixedAtNarrow);

@@ -832,6 +832,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TFilterSelectEvent OnFilterSelect;
   int FFilterCol = -1;  // the column whose filter drop-down is open
   String FLastFilter;
+  int FLastFilterColumn = -1;  // the column FLastFilter was narrowed in
   // The texts narrowed to, one per level the narrowing added, each with the filter level it
   // made: a step back shows a level again only when the level below holds the shorter text.
   struct TNarrowStep {

@@ -243,8 +243,12 @@ void TRivErodovOzar::NarrowDown(const String& ACondition, int AColumn) {
   };
   // Levels taken away by other calls are no longer the narrowing's.
   while (!FNarrowSteps.empty() && FNarrowSteps.back().Level > FFilterLevel) FNarrowSteps.pop_back();
-  const bool oneMore = ACondition.size() == FLastFilter.size() + 1 && ACondition.compare(0, FLastFilter.size(), FLastFilter) == 0;
-  const bool oneLess = !ACondition.empty() && FLastFilter.size() == ACondition.size() + 1 &&
+  // A text in another column is no step from the last one: the rows shown were narrowed by
+  // the other column's text, and would neither hold all the rows nor only the rows it matches.
+  const bool sameColumn = FLastFilter.empty() || AColumn == FLastFilterColumn;
+  const bool oneMore = sameColumn && ACondition.size() == FLastFilter.size() + 1 &&
+                       ACondition.compare(0, FLastFilter.size(), FLastFilter) == 0;
+  const bool oneLess = sameColumn && !ACondition.empty() && FLastFilter.size() == ACondition.size() + 1 &&
                        FLastFilter.compare(0, ACondition.size(), ACondition) == 0;
   // A text pasted or typed over a selection made one level for several characters: showing
   // that level again would bring back rows the shorter text does not hold.
@@ -268,6 +272,7 @@ void TRivErodovOzar::NarrowDown(const String& ACondition, int AColumn) {
   }
   if (ACondition.empty()) FFilter->Clear();
   FLastFilter = ACondition;
+  FLastFilterColumn = AColumn;
 }
 
 void TRivErodovOzar::ApplyFilterChoice(int ItemIndex) {

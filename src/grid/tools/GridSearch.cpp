@@ -286,6 +286,9 @@ bool TRivErodovOzar::CellMatchesSearch(int ACol, int ARow, bool Wide) {
   return positioned && (!p.Contains(fnMatchFull) || t == SearchCacheWide);
 }
 
+// Under fnMatchCase only the occurrences in the case searched for are replaced: the option
+// picked the cells by that case, and the text in another case is no part of what was asked
+// for (a cell "ab AB" becomes "x AB", not "x x").
 // A cell counts (and its row is marked modified) only when its text changed: a cell found
 // where no whole occurrence can be replaced (the "S" of an upper-cased "ß", or a match inside
 // a highlight's tag, which is left alone) is not reported as changed.
@@ -293,7 +296,14 @@ int TRivErodovOzar::Replace(const String& OrigStr, const String& NewStr, TFindPa
   const bool real = FindParams.Contains(fnIncludeHiddenRows);
   const bool matchCase = FindParams.Contains(fnMatchCase);
   const auto replaced = [&](const String& Text) {
-    return MapHighlightedTextRuns(Text, [&](const String& Run) { return ReplaceAll(Run, OrigStr, NewStr, matchCase); });
+    const String runs = MapHighlightedTextRuns(Text, [&](const String& Run) { return ReplaceAll(Run, OrigStr, NewStr, matchCase); });
+    // Find compares the text as it was before any highlight or mark: a match reaching over the
+    // edge of one of their tags (or of an angle they escaped) lies in no single run. Then the
+    // cell's text is replaced as it was, and the cell goes without its tags.
+    const String plain = WithoutHighlights(Text);
+    if (plain == Text) return runs;
+    const String whole = ReplaceAll(plain, OrigStr, NewStr, matchCase);
+    return WithoutHighlights(runs) == whole ? runs : whole;
   };
   TPoint c{-1, -1};
   int count = 0;
@@ -307,6 +317,11 @@ int TRivErodovOzar::Replace(const String& OrigStr, const String& NewStr, TFindPa
       const String text = replaced(hidden->Strings(col));
       if (text == hidden->Strings(col)) continue;
       hidden->Put(col, text);
+      // The modified marks are kept by real row: the row shows its mark when it shows again.
+      if (FShowModified->Enabled) {
+        while (FModifiedRows->Count() <= c.Y) FModifiedRows->Add(0);
+        FModifiedRows->PutItem(c.Y, 1);
+      }
     } else {
       const int row = real ? ToDisplay(GridIndex::RealRow(c.Y)).Value : c.Y;
       const String old = Cells(col, row), text = replaced(old);

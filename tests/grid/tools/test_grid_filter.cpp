@@ -394,6 +394,20 @@ TEST(GridFilter, NarrowDownStepsBackAfterAJump) {
   EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"abc", "a-b", "qqq", "zab"}));
 }
 
+// A text narrowed in another column than the last one is no step from it: the rows shown are
+// those holding it in that column, however long the text.
+TEST(GridFilter, NarrowDownInAnotherColumnStartsOver) {
+  auto grid = GridOf({{"a", "x"}, {"a", "ab"}, {"q", "ab"}, {"q", "a"}, {"a", "z"}});
+  grid->NarrowDown("a", 0);
+  grid->NarrowDown("ab", 1);
+  EXPECT_EQ(Column(*grid, 1), (std::vector<String>{"ab", "ab"}));
+  grid->NarrowDown("a", 1);
+  EXPECT_EQ(Column(*grid, 1), (std::vector<String>{"ab", "ab", "a"}));
+  grid->NarrowDown("", 1);
+  EXPECT_EQ(grid->RowCount(), 6);
+  EXPECT_EQ(grid->FilterLevel(), 0);
+}
+
 // Typed text is text: the characters the condition language reads as operators, comparisons
 // or an inversion keep the rows that hold the text and hide the others.
 TEST(GridFilter, NarrowDownTakesOperatorCharactersAsText) {

@@ -142,21 +142,26 @@ TEST(GridSearchReplace, CaseAndHiddenRowsAreHonoured) {
   EXPECT_EQ(mixed->Replace("ab", "x", {fnMatchCase}), 1);
   EXPECT_EQ(mixed->Cells(0, 1), "x AB");
 
-  // A hidden row is read and written as the real row it is.
-  auto grid = GridOf({{"keep ab"}, {"hide ab"}, {"keep ab"}});
+  // A hidden row is read and written as the real row it is, and marked modified as it is.
+  auto grid = GridOf({{"keep ab"}, {"hide ab"}, {"keep ab"}, {"hide"}});
+  grid->ShowModified()->Enabled = true;
   TFilterData* f = grid->Filter()->Add();
   f->Condition = "keep*";
   grid->ApplyFilter();
   ASSERT_EQ(grid->RowCount(), 3);
   EXPECT_EQ(grid->Replace("ab", "cd", {fnIncludeHiddenRows}), 3);
   grid->RemoveLastFilter();
-  EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"keep cd", "hide cd", "keep cd"}));
+  EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"keep cd", "hide cd", "keep cd", "hide"}));
+  std::vector<bool> modified;
+  for (int r = 1; r < grid->RowCount(); ++r) modified.push_back(grid->IsRowModified(r));
+  EXPECT_EQ(modified, (std::vector<bool>{true, true, true, false}));
 }
 
 // Replacing over highlighted and marked cells changes their text only: a match inside a tag
 // (or an escaped angle) is left alone, so every highlight and mark can be taken out after. A
-// cell whose found match cannot be replaced as a whole ("s" in the "SS" of "ß") is not counted
-// as changed, nor its row marked modified.
+// match reaching over the edge of a highlight, a mark or an escaped angle is replaced in the
+// text as it was before them. A cell whose found match cannot be replaced as a whole ("s" in
+// the "SS" of "ß") is not counted as changed, nor its row marked modified.
 TEST(GridSearchReplace, TagsStayRemovableAndOnlyChangedCellsCount) {
   struct Case {
     String Old, New;
@@ -169,6 +174,9 @@ TEST(GridSearchReplace, TagsStayRemovableAndOnlyChangedCellsCount) {
       {"60", "z", 0, {"ab hi", "Axe 1<2", "ßa"}},
       {"s", "z", 0, {"ab hi", "Axe 1<2", "ßa"}},
       {"ss", "z", 1, {"ab hi", "Axe 1<2", "za"}},
+      {"b h", "q", 1, {"aqi", "Axe 1<2", "ßa"}},
+      {"xe", "q", 1, {"ab hi", "Aq 1<2", "ßa"}},
+      {"1<", "q", 1, {"ab hi", "Axe q2", "ßa"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Old);
