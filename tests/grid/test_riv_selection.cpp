@@ -282,6 +282,13 @@ TEST_F(Selection, SelectedTextOfRichCellsAndWholeRows) {
        "r1\ta\tb\tc\td\t"},
       // The rectangle holds the columns shown: a hidden one is left out.
       {"hidden column", [](TRivErodovOzar& g) { g.HideColumn(2); }, "a\tc"},
+      // The search's highlight and mark tags are no part of the texts dragged away.
+      {"search tags",
+       [](TRivErodovOzar& g) {
+         g.HilightInGrid(false, false, "a");
+         g.MarkInGrid(false, false, "b");
+       },
+       "a\tb"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

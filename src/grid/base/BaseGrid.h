@@ -269,6 +269,10 @@ class TBaseGrid : public TObjStringGrid {
   void ChangeScale(int M, int D) override;
 
  protected:
+  // True when the block of the cell (real column, display row) lies wholly inside the
+  // rectangle (real columns, display rows), its rows all shown there: a clear of the rectangle
+  // may take it with its cells. False for a cell of no block.
+  bool BlockLiesWhollyIn(int ACol, int ARow, int Col1, int Row1, int Col2, int Row2) const;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   // Invalidates a rectangle of the grid's client area; the next paint is clipped to it.
   virtual void InvalidateRect(const TRect& ARect, bool Erase);
@@ -330,10 +334,6 @@ class TBaseGrid : public TObjStringGrid {
   TCellProperties* BaseProps(int ACol, int ARow) const;
   // The hidden base's properties when the cell (real column, display row) stands in for it.
   const TCellProperties* StandInBase(int ACol, int ARow) const;
-  // True when the block of the cell (real column, display row) lies wholly inside the
-  // rectangle (real columns, display rows), its rows all shown there: a clear of the rectangle
-  // may take it with its cells. False for a cell of no block.
-  bool BlockLiesWhollyIn(int ACol, int ARow, int Col1, int Row1, int Col2, int Row2) const;
   // The slot clears' one cell: empties the text and, unless the cell belongs to a block the
   // clear meets only in part, the slot (not freeing its object).
   void ClearSlotOf(int ACol, int ARow, int Col1, int Row1, int Col2, int Row2);

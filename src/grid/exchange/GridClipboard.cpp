@@ -309,6 +309,23 @@ void TRivErodovOzar::CutSelectionToClipboard() {
       if (IsColSelected(c)) ClearCols(c, 1);
   } else {
     const TGridRect s = Selection();
+    if (Navigation()->AllowFmtClipboard) {
+      // With the cells' properties going too, a merged block wholly inside is split before the
+      // texts are emptied: its covered cells in a hidden column must not stay covered by a base
+      // that is gone, and its shown cells are emptied one by one. A block the cut meets in part
+      // keeps its slots and stays whole.
+      const int realLeft = ToReal(GridIndex::DisplayCol(s.Left)).Value;
+      const int realRight = ToReal(GridIndex::DisplayCol(s.Right)).Value;
+      std::vector<TPoint> whole;
+      for (int c = s.Left; c <= s.Right; ++c)
+        for (int r = s.Top; r <= s.Bottom; ++r) {
+          const int real = ToReal(GridIndex::DisplayCol(c)).Value;
+          if (!IsMergedCell(real, r) || !BlockLiesWhollyIn(real, r, realLeft, s.Top, realRight, s.Bottom)) continue;
+          const TPoint base = BaseCell(real, r);
+          if (std::find(whole.begin(), whole.end(), base) == whole.end()) whole.push_back(base);
+        }
+      for (const TPoint& base : whole) SplitCells(base.X, base.Y);
+    }
     // One undo step for the whole cut.
     if (UndoRedo() != nullptr) UndoRedo()->StartSequence();
     for (int r = s.Top; r <= s.Bottom; ++r)
@@ -324,13 +341,14 @@ void TRivErodovOzar::CutSelectionToClipboard() {
     // Column by column: a hidden column inside the block keeps its looks. A node cut with
     // column 0 goes as RemoveNode takes it, so the grid counts it no more and no row stays
     // hidden under it.
-    if (Navigation()->AllowFmtClipboard)
+    if (Navigation()->AllowFmtClipboard) {
       for (int c = s.Left; c <= s.Right; ++c) {
         const int real = ToReal(GridIndex::DisplayCol(c)).Value;
         for (int r = s.Top; real == 0 && FNumNodes > 0 && r <= s.Bottom; ++r)
           if (IsNode(r)) RemoveOwnCellGraphic(0, r);
-        FreeCellPropertiesIn(real, s.Top, real, s.Bottom);
+        FreeCellPropertiesIn(real, s.Top, real, s.Bottom, [&](int ACol, int ARow) { return !IsMergedCell(ACol, ARow); });
       }
+    }
     DoCellsChanged(Rect(s.Left, s.Top, s.Right, s.Bottom));
   }
   FLastClipOp = coCut;

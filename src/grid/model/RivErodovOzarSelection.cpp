@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "grid/base/HTMLTextOperations.h"
 #include "grid/model/RivErodovOzar.h"
 
 namespace {
@@ -326,7 +327,8 @@ String TRivErodovOzar::SelectedText() {
   for (size_t i = 0; i < rows.size(); ++i) {
     for (int c = s.Left; c <= s.Right; ++c) {
       const int real = RealColIndex(c);
-      String cell = Cells(real, rows[i]);
+      // The search's highlight and mark tags are no part of the text handed out.
+      String cell = WithoutHighlights(Cells(real, rows[i]));
       if (IsRichText(cell)) cell = RichPlainText(real, rows[i]);
       if (ExcelClipboardFormat && cell.find_first_of("\r\n") != String::npos) {
         // One quoted line holding the cell's line breaks, as spreadsheets paste it.

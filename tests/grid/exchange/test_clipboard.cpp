@@ -322,6 +322,40 @@ TEST(ClipboardPaste, OwnFormatCarriesPropertiesAndGraphicsThroughCut) {
   EXPECT_EQ(grid->RowCount(), 5);
 }
 
+// A cut that takes the cells' properties along leaves no covered cell behind: a block wholly
+// inside goes whole, with a covered cell in a hidden column, and its cells come back empty; a
+// block the selection's corners do not widen to stays one block, emptied.
+TEST(ClipboardCut, TakingThePropertiesLeavesEveryBlockWholeOrGone) {
+  struct Case {
+    const char* name;
+    TGridRect block;  // real columns, rows 1 and 2
+    int hidden;       // a real column hidden before the cut, or -1
+    TGridRect sel;    // display columns
+    bool staysMerged;
+  } cases[] = {
+      {"hidden column inside", {1, 1, 3, 2}, 2, {1, 1, 1, 1}, false},
+      {"shown columns", {1, 1, 3, 2}, -1, {1, 1, 1, 1}, false},
+      {"met in part", {2, 1, 3, 2}, -1, {1, 2, 2, 3}, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    auto grid = EditGrid(5, 5);
+    grid->Navigation()->AllowFmtClipboard = true;
+    for (int c = 1; c < 5; ++c)
+      for (int r = 1; r < 5; ++r) grid->SetCells(c, r, IntToStr(c) + IntToStr(r));
+    grid->MergeCells(k.block.Left, k.block.Top, k.block.Right - k.block.Left + 1, k.block.Bottom - k.block.Top + 1);
+    if (k.hidden >= 0) grid->HideColumn(k.hidden);
+    grid->SelectCells(k.sel.Left, k.sel.Top, k.sel.Right, k.sel.Bottom);
+    grid->CutSelectionToClipboard();
+    for (const String& broken : grid->CheckGridRules()) ADD_FAILURE() << "rule broken: " << broken;
+    grid->UnHideColumnsAll();
+    for (const String& broken : grid->CheckGridRules()) ADD_FAILURE() << "rule broken: " << broken;
+    EXPECT_EQ(grid->IsMergedCell(k.block.Left, 1), k.staysMerged);
+    EXPECT_EQ(grid->Cells(k.block.Left, 1), "");
+    EXPECT_EQ(grid->Cells(3, 2), "") << "a cell of the block shows an old text of its own";
+  }
+}
+
 // All data cells of a grid copied in the grid's own format are a block like any other: the
 // paste fills it at the target and keeps every cell it does not cover.
 TEST(ClipboardPaste, AWholeGridOfCellsPastesAsABlock) {
