@@ -131,6 +131,11 @@ std::string SwapCellsStep(W& w, std::ostringstream& Name) {
     Name << ", refused (a footer row)";
     return Name.str();
   }
+  // A header row's caption trades places with no record's value (two header cells do).
+  if ((r1 < g.FixedRows()) != (r2 < g.FixedRows())) {
+    Name << ", refused (a header row)";
+    return Name.str();
+  }
   const bool block = m.Bc >= 0 && (m.Bx > 1 || BlockIsTall(m));
   if (c1 == c2 && r1 == r2) return Name.str();
   if (block && (m.InBlock(c1, r1) || m.InBlock(c2, r2))) return Name.str();  // it would cut the block

@@ -2,7 +2,8 @@
 // looks, each under the walk's states (the merged block standing, its base row hidden too, rows
 // hidden by hand, by filter levels and by contracted nodes, hidden columns). Routines driven:
 //   rows: AddRow, InsertNormalRow (real row, a hidden one too), RemoveNormalRow,
-//     InsertOneRow and RemoveOneRow (without nodes, or on a row no node holds), HideRows over a
+//     InsertOneRow and RemoveOneRow (without nodes, or on a row no shown node holds: a node row
+//     hidden by hand or by a filter may hold it), HideRows over a
 //     run of real rows (rows of it hidden already too), UnHideRows over a run of rows hidden by
 //     hand
 //   columns: AddColumn (at the shown column count, hidden columns counted in the real ones),
@@ -77,6 +78,14 @@ std::string MoreRowsStep(W& w, std::ostringstream& Name) {
       const int d = g.FixedRows() + w.Pick(w.DataRows());
       if (what == 4 && g.GetParentRow(d) >= 0) return "";
       Name << (what == 2 ? "remove normal row " : "remove one row ") << d;
+      // a node row hidden by hand or by a filter still holds it: it goes as that node's child
+      for (int r = g.FixedRows(), real = m.RealRow(d); what == 4 && r < real; ++r) {
+        const String& mark = w.RealRowOf(r)->Carried[0];
+        if (m.IsHidden(r) && IsNodeMark(mark) && real < r + NodeSpan(mark)) {
+          Name << " (its node row " << r << " hidden)";
+          break;
+        }
+      }
       Follow f(w, false);
       if (what == 2)
         g.RemoveNormalRow(d);
@@ -323,8 +332,8 @@ std::string MoreLooksStep(W& w, std::ostringstream& Name) {
     w.FollowBlockIds();
     return Name.str();
   }
-  // every node goes: all of them expanded first, then the graphics of the shown ones taken
-  // off (the nodes rows hidden otherwise hold stay)
+  // every node goes: all of them expanded first, then the graphics taken off, those of node
+  // rows hidden by hand or by a filter too; the rows a hidden node's contraction hid come back
   Name << "remove all nodes";
   w.KeepBlockIds();
   g.RemoveAllNodes();
@@ -341,7 +350,16 @@ std::string MoreLooksStep(W& w, std::ostringstream& Name) {
     mark.clear();
     m.NumNodes = std::max(0, m.NumNodes - 1);
   }
+  int hidden = 0;
+  for (Stored& s : m.Store)
+    if (IsNodeMark(s.R.Carried[0])) {
+      s.R.Carried[0].clear();
+      m.NumNodes = std::max(0, m.NumNodes - 1);
+      ++hidden;
+    }
+  w.KeepModelNodes();
   w.FollowBlockIds();
+  if (hidden > 0) Name << " (" << hidden << " of them on hidden rows)";
   return Name.str();
 }
 

@@ -255,12 +255,15 @@ std::string ClipboardStep(W& w, std::ostringstream& Name) {
     return can;
   };
   const String fixed = g.SaveFixedCells ? " with the fixed cells" : "";
-  // A text paste whose lines reach the floating footer's row adds a row above it for each line
-  // that lands there (the footer row moving down), which the model does not follow: pastes
-  // stay above it.
-  const auto reachesFooter = [&](int Bottom) { return w.FooterIn == 1 && w.ReachesFooter(Bottom); };
+  // A text paste whose lines reach the footer rows (the save range with the fixed cells holds
+  // them) adds a row above them for each line that lands there: the footer rows stay last.
+  const int first = g.RowCount() - g.FixedFooters();
+  const auto grows = [&](int Lines) { return g.FixedFooters() > 0 && top < first ? std::max(0, top + Lines - first) : 0; };
   if (what == 0) {
-    const bool back = w.Pick(2) == 0 && !reachesFooter(bottom);
+    // Not pasted back where its lines would reach the footer rows: the rows the paste adds
+    // above them end an editor left open on an appended row, which then writes its text over
+    // the pasted one, and the model does not follow that yet.
+    const bool back = w.Pick(2) == 0 && grows(bottom - top + 1) == 0;
     Name << "cut to clipboard" << fixed << (back ? ", pasted back" : "");
     const typename W::Block block = w.BlockOf(false, TGridRect{left, top, right, bottom}, true);
     const std::vector<std::vector<bool>> can = writable(right - left + 1, bottom - top + 1);
@@ -269,22 +272,26 @@ std::string ClipboardStep(W& w, std::ostringstream& Name) {
       for (int dc = left; dc <= right; ++dc)
         if (can[r - top][dc - left]) w.Write(false, dc, r, String());
     if (back) {
+      const int n = grows(bottom - top + 1);
+      if (n > 0) Name << ", " << n << " line(s) past the footer";
       g.PasteFromClipboard();
+      w.GrowAboveFooters(first, n);
       PasteFields(w, block.Cells, left, top, writable(right - left + 1, bottom - top + 1));
     }
     return Name.str();
   }
   const int cols = 1 + w.Pick(std::min(3, right - left + 1)), rows = 1 + w.Pick(std::min(2, bottom - top + 1));
-  if (reachesFooter(top + rows - 1)) return Name.str();
   std::vector<Texts> fields(static_cast<size_t>(rows));
   for (Texts& row : fields)
     for (int j = 0; j < cols; ++j) row.push_back(w.Pick(4) == 0 ? String() : w.Text());
   const String text = ClipboardTextOf(fields);
   Name << "paste from clipboard" << fixed << " '" << text << "'";
   Clipboard()->SetAsText(text);
-  const std::vector<std::vector<bool>> can = writable(cols, rows);
+  const int n = grows(rows);
+  if (n > 0) Name << ", " << n << " line(s) past the footer";
   g.PasteFromClipboard();
-  PasteFields(w, fields, left, top, can);
+  w.GrowAboveFooters(first, n);
+  PasteFields(w, fields, left, top, writable(cols, rows));
   return Name.str();
 }
 

@@ -585,7 +585,9 @@ TEST(GridRules, MovesAndSwapsKeepABlockWholeOrAreRefused) {
       {"MoveRow(4,1), row 2 hidden", [](TGrid& g) { g.MoveRow(4, 1); }, 2, 1, 1, 1, 4, "1:5"},
       {"MoveRow(5,1)", [](TGrid& g) { g.MoveRow(5, 1); }, -1, 1, 2, 1, 1, "1:5"},
       {"MoveRow(5,1), row 5 hidden", [](TGrid& g) { g.MoveRow(5, 1); }, 5, 1, 2, 1, 1, "1:6"},
-      {"SwapRows(0,7)", [](TGrid& g) { g.SwapRows(0, 7); }, -1, 1, 1, 1, 0, "1:7"},
+      // the header row keeps its place: refused
+      {"SwapRows(0,7)", [](TGrid& g) { g.SwapRows(0, 7); }, -1, 1, 1, 1, 0, "1:0"},
+      {"SwapRows(4,7)", [](TGrid& g) { g.SwapRows(4, 7); }, -1, 1, 1, 1, 4, "1:7"},
       {"MoveColumn(3,1)", [](TGrid& g) { g.MoveColumn(3, 1); }, -1, 2, 1, 1, 5, "3:5"},
   };
   for (const Case& k : cases) {

@@ -9,7 +9,8 @@
 //     columns put in and taken out)
 //   rows: HideRow, UnHideRow, UnHideRowsAll, HideRowsEx, HideRowList, InsertRows, RemoveRows,
 //     RemoveRowsEx, RemoveSelectedRows, MoveRow, SwapRows, Sort, QUnSort; all of them under one
-//     and two filter levels too, real rows compared under filter levels as without
+//     and two filter levels too, real rows compared under filter levels as without; MoveRow,
+//     SwapRows and SwapCells between a header row and a data row (refused)
 //   filters: ApplyFilter, RemoveLastFilter, NarrowDown (a level taken off leaves its rows under
 //     a node contracted since hidden, the node's)
 //   merged blocks: MergeCells, SplitCells; MoveRow, SwapRows, MoveColumn, SwapColumns with the
@@ -63,7 +64,9 @@
 //     tags, ExpandAll, ClearNormalCells, RemoveDuplicates, the routines by the selection and by
 //     check box, ClearAll, MergeCols, MergeColumnCells, child rows, Group, the selection resizer,
 //     SwapCells (off the footer row), the database loads, a column's check boxes and radio
-//     buttons, SortSwapRows: the footer row stays the last row, rows shown again come back
+//     buttons, SortSwapRows; pastes and text drops whose lines reach the footer row (rows added
+//     above it for them), drops of cells and reads at a point reaching it (cut off above it):
+//     the footer row stays the last row, rows shown again come back
 //     above it, and sorts, filters, fills, normal clears, removals by content or check box,
 //     groupings and loads stop above it; the steps of the families from the rows' flags on
 //     (ModelWalkProps.h to ModelWalkStanding.h): rows added or appended from a file come above
@@ -841,6 +844,16 @@ class Walk {
           G->MoveRow(from, to);
           break;
         }
+        // and a header row its place among the header rows: a move between them and the data
+        // rows is refused
+        if (G->FixedRows() > 0 && Pick(6) == 0) {
+          const int header = Pick(G->FixedRows());
+          if (Pick(2) == 0) from = header;
+          else to = header;
+          name << "move row " << from << " to " << to << ", refused (a header row)";
+          G->MoveRow(from, to);
+          break;
+        }
         name << "move row " << from << " to " << to;
         LevelsLeft();
         // the shown rows move among the real rows the shown places stand for
@@ -965,13 +978,19 @@ class Walk {
         if (DataRows() < 2) return "";
         // a row outside the grid swaps nothing
         const int span = DataRows() + 2;
-        const int a = G->FixedRows() + Pick(span), b = G->FixedRows() + Pick(span);
+        int a = G->FixedRows() + Pick(span), b = G->FixedRows() + Pick(span);
+        // now and then a header row, which trades places with no data row
+        if (G->FixedRows() > 0 && Pick(6) == 0) a = Pick(G->FixedRows());
         name << "swap rows " << a << " and " << b;
         LevelsLeft();
         G->SwapRows(a, b);
         // a footer row standing takes part in no swap
-        const bool footer = (a < rows && ReachesFooter(a)) || (b < rows && ReachesFooter(b));
+        bool footer = (a < rows && ReachesFooter(a)) || (b < rows && ReachesFooter(b));
         if (footer) name << ", refused (a footer row)";
+        if (!footer && a < G->FixedRows() && b < rows) {
+          name << ", refused (a header row)";
+          footer = true;
+        }
         const int ra = a < rows ? M.RealRow(a) : -1, rb = b < rows ? M.RealRow(b) : -1;
         if (!footer && a < rows && b < rows && BlockFollows([](int c) { return c; }, [=](int r) { return r == ra ? rb : r == rb ? ra : r; }))
           std::swap(M.Shown[a], M.Shown[b]);
@@ -1145,12 +1164,10 @@ class Walk {
         if (M.Bc >= 0 && MeetsBlock(from)) Split(name);
         AimAtBlock(*G, from, to);
         if (NodeColumnRefused(to.Left)) return "";  // aimed there at the block, nothing done yet
-        // A paste that reaches the footer row adds a row above it for each line that lands there
-        // (the footer row moving down), which the model does not follow: pastes stay above it.
-        if (ReachesFooter(to.Top + from.Bottom - from.Top)) return "";
-        // Nor is the footer row selected: its row never becomes current, and with an editor
-        // open the selection stays where the edit is.
-        if (ReachesFooter(from.Bottom)) return "";
+        // The footer row is not selected: its row never becomes current, and with an editor
+        // open the selection stays where the edit is. A paste whose lines reach it adds a row
+        // above it for each of them.
+        if (ReachesFooter(from.Bottom) || ReachesFooter(to.Top)) return "";
         const bool fmt = Pick(2) == 0;
         const bool cut = Pick(2) == 0;
         // A text paste writes only editable cells, and a block whose base column is hidden or
@@ -1179,14 +1196,21 @@ class Walk {
           G->CopySelectionToClipboard();
         }
         G->SetSelection(TGridRect{to.Left, to.Top, to.Left, to.Top});
-        G->PasteSelectionFromClipboard();
         // A selection inside the block widens to it: the paste starts at the block's first
         // shown cell.
         TPoint at{to.Left, to.Top};
         // A selection holds no fixed cell: a block that starts among the fixed columns is
         // pasted into from its first column past them.
         if (M.InBlock(M.RealCol(to.Left), to.Top)) at = TPoint{std::max(FirstShownOfBlock(), G->FixedCols()), M.Br};
-        if (Keeps(false, block, at.X, at.Y, fmt, true)) Drop(false, block, at.X, at.Y, fmt, true);
+        // the lines reaching the footer row go into rows added above it
+        Block above = block;
+        const int grown = CutAtFooter(above, at.Y), first = G->RowCount() - G->FixedFooters();
+        if (grown > 0) name << ", " << grown << " line(s) past the footer";
+        G->PasteSelectionFromClipboard();
+        if (Keeps(false, above, at.X, at.Y, fmt, true, grown > 0)) {
+          GrowAboveFooters(first, grown);
+          Drop(false, block, at.X, at.Y, fmt, true);
+        }
         // A node is its graphic in column 0: one cut as a cell goes, one pasted there comes,
         // its span kept inside the rows.
         if (fmt) {
@@ -1209,8 +1233,10 @@ class Walk {
         if (!PickBlock(source, from, to, &target)) return "";
         if (way != 1 && M.Bc >= 0 && MeetsBlock(from)) Split(name);
         if (way != 0) AimAtBlock(*G, from, to);
-        // The footer row is no data: no drag starts there, and as a paste a drop stays above it.
-        if ((way != 1 && ReachesFooter(from.Bottom)) || (way != 0 && ReachesFooter(to.Top + from.Bottom - from.Top))) return "";
+        // The footer row is no data: no drag starts there, nor is a drop aimed at it. A drop
+        // from above it ends above it: as text its lines reaching it go into rows added above
+        // it, as cells they are left out (and a move keeps its source when they held anything).
+        if ((way != 1 && ReachesFooter(from.Bottom)) || (way != 0 && ReachesFooter(to.Top))) return "";
         if (!CellInView(source, from.Left, from.Top) || !CellInView(target, to.Left, to.Top)) return "";
         const bool move = Pick(2) == 0;
         // within the grid the place may overlap the dragged cells
@@ -1246,6 +1272,14 @@ class Walk {
         // An editor left open on a dragged cell has ended by now, its text the cell's (the
         // model took it through its hooks): the dragged cells are read again.
         if (way != 1 && LeftOpen.Open) block = BlockOf(false, from);
+        // what reaches the footer row, as it stands before the drop
+        Block above = block;
+        const int grown = way != 0 ? CutAtFooter(above, to.Top) : 0, first = G->RowCount() - G->FixedFooters();
+        bool kept = false;  // cells left out that held something: a move keeps its source
+        for (int i = static_cast<int>(above.Cells.size()); fmt && i < static_cast<int>(block.Cells.size()); ++i)
+          for (size_t j = 0; j < block.Cells[static_cast<size_t>(i)].size(); ++j)
+            kept = kept || !block.Cells[static_cast<size_t>(i)][j].empty() || block.Props[static_cast<size_t>(i)][j];
+        if (grown > 0) name << ", " << grown << " line(s) past the footer" << (kept ? ", source kept" : "");
         const int effect = DragCells(source, from.Left, from.Top, target, to.Left, to.Top, move);
         source.SetOptions(source.Options() + goEditing);
         if (control) {
@@ -1260,13 +1294,18 @@ class Walk {
         }
         // A drop that would put two values into the block writes nothing and reports no
         // effect: a move keeps its source cells.
-        const bool keeps = Keeps(way == 0, block, to.Left, to.Top, fmt);
-        if (effect != static_cast<int>(!keeps ? DROPEFFECT_NONE : move ? DROPEFFECT_MOVE : DROPEFFECT_COPY))
+        const bool keeps = Keeps(way == 0, above, to.Left, to.Top, fmt, false, grown > 0 && !fmt);
+        if (effect != static_cast<int>(!keeps ? DROPEFFECT_NONE : move && !kept ? DROPEFFECT_MOVE : DROPEFFECT_COPY))
           ADD_FAILURE() << name.str() << ": the drag ended with effect " << effect;
         if (!keeps) break;
         // A move empties the source cells the drop did not write.
-        Drop(way == 0, block, to.Left, to.Top, fmt);
-        if (move)
+        if (fmt) {
+          Drop(way == 0, above, to.Left, to.Top, fmt);
+        } else {
+          GrowAboveFooters(first, grown);
+          Drop(way == 0, block, to.Left, to.Top, fmt);
+        }
+        if (move && !kept)
           for (int r = from.Top; r <= from.Bottom; ++r)
             for (int c = from.Left; c <= from.Right; ++c) {
               if (way == 2 && c >= landed.Left && c <= landed.Right && r >= landed.Top && r <= landed.Bottom) continue;
@@ -1758,7 +1797,7 @@ class Walk {
       cells.SetPosition(0);
       G->LoadFromBinStream(&cells);
     }
-    ClearModel(true);
+    ClearModel(true, false);
     // the rows still hidden go as the load starts
     DropHiddenForLoad();
     // the recorded row count again: rows a contraction hid came back by the clear; under the
@@ -1786,8 +1825,8 @@ class Walk {
     if (!PickBlock(*G, from, to)) return "";
     if (M.Bc >= 0 && MeetsBlock(from)) Split(name);
     AimAtBlock(*G, from, to);
-    // as a paste, the read stays above a footer row
-    if (ReachesFooter(to.Top + from.Bottom - from.Top)) return name.str();
+    // a read starting in the footer row is left out; one from above it ends above it
+    if (ReachesFooter(to.Top)) return name.str();
     if (!AsBlock && from.Left == 0 && from.Top == 0 && from.Right == G->ColCount() - 1 && from.Bottom == G->RowCount() - 1 &&
         to.Left == 0 && to.Top == 0)
       return name.str();
@@ -1795,10 +1834,11 @@ class Walk {
     // Read over rows of the grid, column 0 keeps its node levels and a node read adds its own;
     // a whole grid read at the origin takes the levels it was saved with.
     if (to.Left == 0 && to.Top == 0 && !AsBlock) LevelsLeft();
-    const Block block = BlockOf(false, from);
+    Block block = BlockOf(false, from);
     TMemoryStream cells;
     G->SaveRectToBinStream(TRect{from.Left, from.Top, from.Right, from.Bottom}, &cells);
     cells.SetPosition(0);
+    if (CutAtFooter(block, to.Top) > 0) name << ", cut at the footer";
     const bool keeps = Keeps(false, block, to.Left, to.Top, true);
     // the real rows the read writes into, fixed before anything changes
     std::vector<int> written;
@@ -2153,13 +2193,14 @@ class Walk {
 
   // Whether writing B at a display cell of the grid (not of the other grid, Other, which has no
   // merged block) keeps every value where it meets the block; the cells written as Drop does.
-  bool Keeps(bool Other, const Block& B, int ACol, int ARow, bool Cells, bool EndsWithTab = false) {
+  // Cut: the block's last line is not the text's (the lines after it were cut off).
+  bool Keeps(bool Other, const Block& B, int ACol, int ARow, bool Cells, bool EndsWithTab = false, bool Cut = false) {
     if (Other) return true;
     std::vector<Model::Put> puts;
     for (size_t i = 0; i < B.Cells.size(); ++i)
       for (size_t j = 0; j < B.Cells[i].size(); ++j) {
         const bool oneRowTab = EndsWithTab && B.Cells.size() == 1;
-        const bool lastField = !oneRowTab && i + 1 == B.Cells.size() && j + 1 == B.Cells[i].size();
+        const bool lastField = !Cut && !oneRowTab && i + 1 == B.Cells.size() && j + 1 == B.Cells[i].size();
         if (!Cells && lastField && B.Cells[i][j].empty()) continue;
         const int dc = ACol + static_cast<int>(j), r = ARow + static_cast<int>(i);
         puts.push_back({M.RealCol(dc), r, B.Cells[i][j], Cells && B.Props[i][j]});
@@ -2402,7 +2443,9 @@ class Walk {
     }
   }
 
-  void ClearModel(bool ShownColumns = false) {
+  // HiddenNodes: the nodes of rows hidden by hand or by a filter go too, and the rows their
+  // contractions hid come back (a whole binary read drops the hidden rows before, so none).
+  void ClearModel(bool ShownColumns = false, bool HiddenNodes = true) {
     ExpandAllNodes();
     // the nodes go
     if (M.NumNodes > 0)
@@ -2411,6 +2454,14 @@ class Walk {
           x.Carried[0].clear();
           M.NumNodes = std::max(0, M.NumNodes - 1);
         }
+    if (HiddenNodes && M.NumNodes > 0) {
+      for (Stored& x : M.Store)
+        if (IsNodeMark(x.R.Carried[0])) {
+          x.R.Carried[0].clear();
+          M.NumNodes = std::max(0, M.NumNodes - 1);
+        }
+      KeepModelNodes();
+    }
     for (Row& x : M.Shown)
       for (int c = 0; c < M.Cols(); ++c)
         if (!ShownColumns || M.ColShown[static_cast<size_t>(c)]) {
@@ -2663,6 +2714,29 @@ class Walk {
   }
   // Whether display row Bottom is a footer row.
   bool ReachesFooter(int Bottom) const { return G->FixedFooters() > 0 && Bottom >= G->RowCount() - G->FixedFooters(); }
+  // A block written from display row Top (a paste, a drop, a read at a point) ends above the
+  // footer rows: its lines that reach them are cut off the block (the grid writes them into
+  // rows it adds above the footer rows, where it grows, or drops them). How many were cut.
+  int CutAtFooter(Block& B, int Top) const {
+    if (G->FixedFooters() == 0) return 0;
+    const int first = G->RowCount() - G->FixedFooters();
+    if (Top >= first) return 0;
+    const int keep = first - Top, n = std::max(0, static_cast<int>(B.Cells.size()) - keep);
+    if (n > 0) {
+      B.Cells.resize(static_cast<size_t>(keep));
+      B.Carried.resize(static_cast<size_t>(keep));
+      B.Props.resize(static_cast<size_t>(keep));
+    }
+    return n;
+  }
+  // N new, empty rows added at display row First, above the footer rows.
+  void GrowAboveFooters(int First, int N) {
+    if (N <= 0) return;
+    const bool follow = !M.Store.empty();
+    if (follow) KeepBlockIds();
+    InsertModelRows(First, N);
+    if (follow) FollowBlockIds();
+  }
   // Whether a kind runs with the footer row standing; the footer is taken down before one that
   // does not. Every kind does but the CSV round trip over a fixed footer row set by hand: it
   // reads the saved rows back as data rows, the floating footer's row is saved with them and a

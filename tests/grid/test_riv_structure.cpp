@@ -184,11 +184,11 @@ TEST(RivStructure, SwapsAndMovesCarryPropertiesAndLeaveNoTrace) {
   grid->SwapColumns(1, 2);
   EXPECT_EQ(grid->GetCellGraphic(2, 4), g);
   EXPECT_EQ(grid->Cells(1, 0), "2:0");
-  grid->SwapCells({2, 4}, {0, 0});
-  EXPECT_EQ(grid->GetCellGraphic(0, 0), g);
-  EXPECT_EQ(grid->Cells(2, 4), "r0");
+  grid->SwapCells({2, 4}, {0, 2});
+  EXPECT_EQ(grid->GetCellGraphic(0, 2), g);
+  EXPECT_EQ(grid->Cells(2, 4), "r2");
   grid->MoveRow(1, 3);
-  EXPECT_EQ(FirstColumn(*grid), (std::vector<String>{"1:1", "r2", "r3", "r4", "r1", "r5"}));
+  EXPECT_EQ(FirstColumn(*grid), (std::vector<String>{"r0", "1:1", "r3", "r4", "r1", "r5"}));
 }
 
 // The footer rows hold totals, not records: a move or swap that would carry a record under the
@@ -240,6 +240,46 @@ TEST(RivStructure, FooterRowsTakePartInNoMoveOrSwap) {
   EXPECT_EQ(FirstColumn(*grid), Named({0, 3, 2, 4, 5, 6, 1, 7}));
   EXPECT_EQ(grid->Cells(1, 1), "1:1");
   EXPECT_EQ(grid->Cells(1, 6), "1:3");
+}
+
+// The header rows hold captions, not records: a move or swap that would put a record among
+// them (where no sort, filter or edit reaches it) or a caption among the records changes
+// nothing. Rows 0 and 1 are the header rows; among themselves they still move and swap.
+TEST(RivStructure, HeaderRowsKeepTheirPlaceAmongTheHeaderRows) {
+  const std::vector<std::pair<const char*, std::function<void(TGrid&)>>> refused = {
+      {"MoveRow from a header row", [](TGrid& g) { g.MoveRow(0, 3); }},
+      {"MoveRow onto a header row", [](TGrid& g) { g.MoveRow(4, 1); }},
+      {"SwapRows with a header row", [](TGrid& g) { g.SwapRows(1, 5); }},
+      {"SwapRows of a header row", [](TGrid& g) { g.SwapRows(3, 0); }},
+      {"SwapCells into a header row", [](TGrid& g) { g.SwapCells(TGridCoord{1, 4}, TGridCoord{1, 0}); }},
+      {"SwapCells out of a header row", [](TGrid& g) { g.SwapCells(TGridCoord{2, 1}, TGridCoord{3, 5}); }},
+  };
+  const auto make = [] {
+    auto grid = MakeGrid(4, 7);
+    FillNamed(*grid);
+    grid->SetFixedRows(2);
+    grid->SetRowHeights(1, 31);
+    grid->SetRowHeights(4, 44);
+    return grid;
+  };
+  for (const auto& [name, call] : refused) {
+    SCOPED_TRACE(name);
+    auto grid = make();
+    call(*grid);
+    for (int r = 0; r < 7; ++r)
+      for (int c = 0; c < 4; ++c) EXPECT_EQ(grid->Cells(c, r), c == 0 ? "r" + IntToStr(r) : IntToStr(c) + ":" + IntToStr(r));
+    EXPECT_EQ(grid->RowHeights(1), 31);
+    EXPECT_EQ(grid->RowHeights(4), 44);
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+  }
+  auto grid = make();
+  grid->MoveRow(0, 1);
+  grid->SwapRows(2, 5);
+  grid->SwapCells(TGridCoord{1, 0}, TGridCoord{2, 1});
+  EXPECT_EQ(FirstColumn(*grid), Named({1, 0, 5, 3, 4, 2, 6}));
+  EXPECT_EQ(grid->Cells(1, 0), "2:0");
+  EXPECT_EQ(grid->Cells(2, 1), "1:1");
+  EXPECT_EQ(grid->RowHeights(0), 31);
 }
 
 TEST(RivStructure, ClearingKeepsWhatEachVariantKeeps) {

@@ -628,6 +628,40 @@ TEST(RoutinesOverHidden, RemovingAllNodesExpandsANodeShownInTheHeaderPlace) {
   EXPECT_EQ(grid->Cells(1, 1), "1:5");
 }
 
+// A node row hidden by hand or by a filter is still data: removing all nodes takes its node
+// too, its rows leave its level, and the rows its contraction hid come back (nothing else
+// would show them). A row put in at its place afterwards is a plain row.
+TEST(RoutinesOverHidden, RemovingAllNodesReachesNodeRowsHidden) {
+  const struct {
+    const char* Name;
+    bool ByFilter, Contracted;
+  } cases[] = {{"by hand", false, false}, {"by a filter", true, false}, {"contracted, by hand", false, true},
+               {"contracted, by a filter", true, true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = NamedGrid(3, 8);
+    grid->AddNode(2, 3);
+    if (k.Contracted) grid->ContractNode(2);
+    if (k.ByFilter)
+      grid->HideRowList({2});
+    else
+      grid->HideRow(2);
+    grid->RemoveAllNodes();
+    EXPECT_FALSE(grid->HasNodes());
+    EXPECT_EQ(grid->NumHiddenRows(), 1);
+    EXPECT_EQ(grid->CheckGridRules({}, true), std::vector<String>{});
+    grid->InsertOneRow(2);
+    EXPECT_EQ(grid->RowCount(), 8);
+    EXPECT_EQ(grid->Cells(1, 2), "");
+    EXPECT_EQ(grid->Cells(1, 3), "1:3");
+    EXPECT_EQ(grid->CheckGridRules({}, true), std::vector<String>{});
+    grid->UnHideRowsAll();
+    EXPECT_FALSE(grid->IsNode(2));
+    ASSERT_EQ(grid->Cells(1, 4), "1:3");
+    EXPECT_EQ(grid->GetCellProperties(0, 4)->NodeLevel(), 0);
+  }
+}
+
 // Fills, row numbering and the cell checker go over the shown columns, leaving a hidden
 // column's cells as they were; the used block counts the shown cells.
 TEST(RoutinesOverHidden, FillsNumbersAndChecksGoOverTheShownColumns) {

@@ -26,6 +26,19 @@ bool TRivErodovOzar::IsFooterRow(int ARow) const {
   return ARow >= 0 && ARow < RowCount() && (ARow >= RowCount() - FFixedFooters || (FooterRowShown() && ARow == RowCount() - 1));
 }
 
+int TRivErodovOzar::FirstFooterRow() const {
+  return RowCount() - (FooterRowShown() ? std::max(FFixedFooters, 1) : FFixedFooters);
+}
+
+int TRivErodovOzar::BlockWriteEnd(int ATop) const {
+  const int first = FirstFooterRow();
+  return ATop < first ? first : RowCount();
+}
+
+bool TRivErodovOzar::CrossesHeaderRows(int ARow1, int ARow2) const {
+  return std::min(ARow1, ARow2) < FixedRows() && std::max(ARow1, ARow2) >= FixedRows();
+}
+
 bool TRivErodovOzar::IsLastDataRow() {
   return Row() == RowCount() - FFixedFooters - 1 || (FooterRowShown() && Row() == RowCount() - 2);
 }

@@ -328,7 +328,7 @@ std::vector<TBaseGrid::TBlockWriteCell> StreamBlockCells(const TRivErodovOzar& G
   for (const TReadCell& cell : parsed.Cells) {
     const int displayCol = cell.Col - origin.X + Point.X;
     const int tr = cell.Row - origin.Y + Point.Y;
-    if (displayCol < 0 || tr < 0 || displayCol >= Grid.ColCount() || tr >= Grid.RowCount()) continue;
+    if (displayCol < 0 || tr < 0 || displayCol >= Grid.ColCount() || tr >= Grid.BlockWriteEnd(Point.Y)) continue;
     TBaseGrid::TBlockWriteCell w{Grid.RealColIndex(displayCol), tr, cell.Text};
     if (cell.Props) {
       w.Unique = true;
@@ -367,7 +367,7 @@ bool TRivErodovOzar::CellStreamFits(const String& Bytes, const TPoint& Point) co
   const TPoint origin{parsed.Cells[0].Col, parsed.Cells[0].Row};
   for (const TReadCell& cell : parsed.Cells) {
     const int col = cell.Col - origin.X + Point.X, row = cell.Row - origin.Y + Point.Y;
-    const bool inside = col >= 0 && row >= 0 && col < ColCount() && row < RowCount();
+    const bool inside = col >= 0 && row >= 0 && col < ColCount() && row < BlockWriteEnd(Point.Y);
     if (!inside && (!cell.Text.empty() || cell.Props)) return false;
   }
   return true;
@@ -552,10 +552,12 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
   // The rows the cells land on are the rows shown before the read: a node the read replaces
   // shows the rows it hid as it goes, and the cells after it must not move down onto them.
   // Cells that fall outside the shown grid are dropped (-1); hidden columns are stepped over.
+  // A block read from a row above the footer rows ends above them: their totals stay.
   std::vector<int> targetRows(parsed.Cells.size(), -1);
+  const int endRow = parsed.FullGrid ? RowCount() : BlockWriteEnd(Point.Y);
   for (size_t i = 0; i < parsed.Cells.size(); ++i) {
     const int dc = parsed.Cells[i].Col - origin.X + Point.X, dr = parsed.Cells[i].Row - origin.Y + Point.Y;
-    if (dc >= 0 && dr >= 0 && dc < ColCount() && dr < RowCount()) targetRows[i] = RealRowIndex(dr);
+    if (dc >= 0 && dr >= 0 && dc < ColCount() && dr < endRow) targetRows[i] = RealRowIndex(dr);
   }
   // Read over rows of this grid, a row's node level counts this grid's nodes over it, not
   // those of the grid that wrote the stream: column 0 keeps its level, and a node read adds its

@@ -378,7 +378,8 @@ bool TRivErodovOzar::TextPasteKeepsValues(const String& Source, int ACol, int AR
     }
     for (size_t i = 0; i < fields.size(); ++i) {
       const int c = ACol + static_cast<int>(i);
-      if (lines.SkipsLastField(l, i) || c >= ColCount() || row >= RowCount()) continue;
+      // Lines reaching the footer rows go into rows added above them, or nowhere.
+      if (lines.SkipsLastField(l, i) || c >= ColCount() || row >= BlockWriteEnd(ARow)) continue;
       const int real = RealColIndex(c);
       // A new row is plain unless it goes in between the rows of a block.
       if (intoNewRow && !(IsMergedCell(real, row) && BaseCell(real, row).Y < row)) continue;
@@ -441,7 +442,7 @@ TRivErodovOzar::TPasteResult TRivErodovOzar::PasteTextAt(const String& Source, i
       // A paste lands inside the grid, or one column or row beyond it where growth is allowed.
       if (c == ColCount() && Navigation()->AllowClipboardColGrow) SetColCount(c + 1);
       bool written = false;
-      if (c < ColCount() && row < RowCount() && writable(c, row)) {
+      if (c < ColCount() && row < BlockWriteEnd(ARow) && writable(c, row)) {
         bool allow = true;
         const bool wide = value.compare(0, 2, "|\\") == 0;
         if (wide && OnClipboardBeforePasteWideCell) {
@@ -471,8 +472,15 @@ TRivErodovOzar::TPasteResult TRivErodovOzar::PasteTextAt(const String& Source, i
       break;
     }
     ++row;
-    const int limit = RowCount() - (FooterRowShown() ? 1 : 0);
-    if (row == limit && Navigation()->AllowClipboardRowGrow) SetRowCount(RowCount() + 1);
+    // The footer rows stay last and keep their totals: a line reaching them goes into a new,
+    // empty row added above them.
+    const int first = FirstFooterRow();
+    if (row == first && Navigation()->AllowClipboardRowGrow) {
+      if (first == RowCount())
+        SetRowCount(RowCount() + 1);
+      else
+        AddRow();
+    }
   }
   MarkPastedRowsModified(FClipTopLeft, pasted, FLastClipOp);
   if (pasted.Right >= pasted.Left && pasted.Bottom >= pasted.Top)
@@ -498,7 +506,13 @@ TRivErodovOzar::TPasteResult TRivErodovOzar::PasteAt(int ACol, int ARow, TGridIm
     BeforePaste();
     if (Navigation()->AllowClipboardRowGrow || Navigation()->AllowClipboardColGrow || insert) {
       if (ACol + head.ColCount >= ColCount() && Navigation()->AllowClipboardColGrow) SetColCount(ACol + head.ColCount);
-      if (ARow + head.RowCount >= RowCount() && Navigation()->AllowClipboardRowGrow) SetRowCount(ARow + head.RowCount);
+      // Rows reaching the footer rows go into rows added above them: the footers stay last.
+      const int first = FirstFooterRow();
+      if (first < RowCount() && ARow < first) {
+        for (int k = first; k < ARow + head.RowCount && Navigation()->AllowClipboardRowGrow; ++k) AddRow();
+      } else if (ARow + head.RowCount >= RowCount() && Navigation()->AllowClipboardRowGrow) {
+        SetRowCount(ARow + head.RowCount);
+      }
       result.Lines = RowCount();
       result.Fields = ColCount();
       if (insert && head.RowCount > 0) InsertRows(ARow, head.RowCount);

@@ -70,8 +70,9 @@ void TRivErodovOzar::HandleColumnMoved(int FromIndex, int ToIndex) {
 void TRivErodovOzar::RowMoved(int FromIndex, int ToIndex) { HandleRowMoved(FromIndex, ToIndex); }
 
 void TRivErodovOzar::HandleRowMoved(int FromIndex, int ToIndex) {
-  if (FromIndex != ToIndex && (IsFooterRow(FromIndex) || IsFooterRow(ToIndex))) {
-    // A footer row keeps its place: the height the platform moved goes back.
+  if (FromIndex != ToIndex && (IsFooterRow(FromIndex) || IsFooterRow(ToIndex) || CrossesHeaderRows(FromIndex, ToIndex))) {
+    // A footer row keeps its place, a header row its place among the header rows: the height
+    // the platform moved goes back.
     std::vector<int> heights = AllRowHeights();
     RotateOne(heights.data(), heights.size(), ToIndex, FromIndex);
     SetAllRowHeights(heights);

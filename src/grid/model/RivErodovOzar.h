@@ -2233,6 +2233,17 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Display row ARow is a footer row: one of the FixedFooters rows at the bottom, or the row the
   // floating footer shows. It holds totals, not a record: no row move or swap takes it along.
   bool IsFooterRow(int ARow) const;
+  // A move or swap between display rows ARow1 and ARow2 would put a header (fixed) row among
+  // the records, or a record among the header rows: a record there is no longer sorted,
+  // filtered or edited, a caption among the records would be taken for one. Rows moved among
+  // the header rows alone stay headers.
+  bool CrossesHeaderRows(int ARow1, int ARow2) const;
+  // The first footer row (RowCount when there is none). A block written from a row above it
+  // (a paste, a drop, a read at a point) ends above it: lines reaching it go into rows added
+  // above the footer rows where the grid may grow, or are dropped.
+  int FirstFooterRow() const;
+  // The row a block written from display row ATop ends before.
+  int BlockWriteEnd(int ATop) const;
 
   // ---- Validation and change notification (GridCellValidation.cpp) ----
   virtual bool ValidateCell(const String& NewValue);

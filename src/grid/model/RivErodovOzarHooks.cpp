@@ -311,7 +311,8 @@ void TRivErodovOzar::InsertOneRow(int ARow) {
 
 void TRivErodovOzar::RemoveOneRow(int ARow) {
   if (FNumNodes > 0) {
-    if (GetParentRow(ARow) < 0)
+    // As InsertOneRow finds it: a node row hidden by hand or a filter is still the parent.
+    if (GetParentRow(ARow) < 0 && EnclosingNodeReal(RealRowIndex(ARow)) < 0)
       RemoveNormalRow(ARow);
     else
       RemoveChildRow(RealRowIndex(ARow));

@@ -140,6 +140,20 @@ void TRivErodovOzar::RemoveAllNodes() {
   // filtered out, is expanded as its graphic goes, or the rows it hid would stay hidden.
   for (int r = 0; r < RowCount(); ++r)
     if (IsNode(r)) RemoveOwnCellGraphic(0, r);
+  // A node row hidden by hand or by a filter is still data: its node goes too, and the rows of
+  // its span leave its level. The rows its contraction hid have nothing left to bring them
+  // back: the recount shows them again.
+  for (int i = 0; i < FGridItems.Count(); ++i) {
+    const int real = FGridItems.Items(i)->Idx();
+    TCellGraphic* g = NodeGraphicOfReal(real);
+    if (g == nullptr) continue;
+    if (g->CellIndex > 0)
+      for (int r = real, end = static_cast<int>(std::min<int64_t>(int64_t{real} + g->CellIndex, AllRowCount())); r < end; ++r)
+        if (TCellProperties* p = RealCellProps(0, r)) p->SetNodeLevel(std::max(0, p->NodeLevel() - 1));
+    RealCellProps(0, real)->SetGraphicObject(nullptr);
+    delete g;
+  }
+  KeepNodesInStep(true);
   Invalidate();
 }
 

@@ -702,8 +702,10 @@ std::vector<int> TRivErodovOzar::RealRowsAfterMove(int FromIndex, int ToIndex) c
 void TRivErodovOzar::MoveRow(int FromIndex, int ToIndex) {
   // A footer row keeps its place: a record moved under the footer would be written over by the
   // next footer calculation (and left out of every save), the totals moved up would count as a
-  // record. Such a move changes nothing, the editor and the heights included.
-  if (FromIndex != ToIndex && (IsFooterRow(FromIndex) || IsFooterRow(ToIndex))) return;
+  // record. A header row keeps its place among the header rows. Such a move changes nothing,
+  // the editor and the heights included.
+  if (FromIndex != ToIndex && (IsFooterRow(FromIndex) || IsFooterRow(ToIndex) || CrossesHeaderRows(FromIndex, ToIndex)))
+    return;
   // A move the platform refuses (a row outside the grid) moves no record: the undo steps and
   // the cell controls stay put.
   const bool moves =
@@ -783,9 +785,9 @@ void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
 
 void TRivErodovOzar::SwapRows(int ARow1, int ARow2) {
   // A row outside the grid has nothing to swap, and nothing goes into the undo history. A
-  // footer row keeps its place, as in a move.
+  // footer row keeps its place, and a header row its place among the header rows, as in a move.
   if (ARow1 == ARow2 || ARow1 < 0 || ARow2 < 0 || ARow1 >= RowCount() || ARow2 >= RowCount()) return;
-  if (IsFooterRow(ARow1) || IsFooterRow(ARow2)) return;
+  if (IsFooterRow(ARow1) || IsFooterRow(ARow2) || CrossesHeaderRows(ARow1, ARow2)) return;
   const int real1 = ToReal(GridIndex::DisplayRow(ARow1)).Value;
   const int real2 = ToReal(GridIndex::DisplayRow(ARow2)).Value;
   if (!MoveKeepsBlocks([=](int ACol, int ARealRow) { return Point(ACol, SwappedIndex(ARealRow, real1, real2)); }))
@@ -899,6 +901,8 @@ void TRivErodovOzar::SwapCells(const TGridCoord& FromCell, const TGridCoord& ToC
   // stand among the records. Two footer cells stay apart too: a label in a calculated cell
   // would go the same way.
   if (IsFooterRow(FromCell.Y) || IsFooterRow(ToCell.Y)) return;
+  // A header cell's caption does not trade places with a record's value.
+  if (CrossesHeaderRows(FromCell.Y, ToCell.Y)) return;
   const TPoint from = Point(FromCell.X, ToReal(GridIndex::DisplayRow(FromCell.Y)).Value);
   const TPoint to = Point(ToCell.X, ToReal(GridIndex::DisplayRow(ToCell.Y)).Value);
   if (!MoveKeepsBlocks([=](int ACol, int ARealRow) {

@@ -296,6 +296,58 @@ TEST(ClipboardPaste, RowsGrowBeforeTheFooterRowOnly) {
   }
 }
 
+// The footer rows hold totals, not records: the lines of a paste that reach them go into rows
+// added above them (the footer rows moving down), or, without row growth, are dropped. The
+// footer rows keep their texts and stay the last rows, under the floating footer's row as
+// under fixed footer rows; as text and as the grid's own cells.
+TEST(ClipboardPaste, LinesReachingTheFooterRowsGoAboveThem) {
+  struct Case {
+    const char* Name;
+    bool Floating;
+    int Footers;
+    bool Grow, Cells;
+    int Rows;            // the row count after the paste
+    const char* Pasted;  // column 1 from row 3 down to the first footer row
+  };
+  const Case cases[] = {
+      {"floating footer, text", true, 1, true, false, 7, "a/b/c"},
+      {"floating footer, cells", true, 1, true, true, 7, "a/b/c"},
+      {"one fixed footer row, text", false, 1, true, false, 7, "a/b/c"},
+      {"one fixed footer row, cells", false, 1, true, true, 7, "a/b/c"},
+      {"two fixed footer rows, text", false, 2, true, false, 8, "a/b/c"},
+      {"two fixed footer rows, cells", false, 2, true, true, 8, "a/b/c"},
+      {"no growth, text", false, 2, false, false, 6, "a"},
+      {"no growth, cells", false, 2, false, true, 6, "a"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto source = EditGrid(3, 5);
+    source->SetCells(1, 1, "a");
+    source->SetCells(1, 2, "b");
+    source->SetCells(1, 3, "c");
+    source->Navigation()->AllowFmtClipboard = k.Cells;
+    source->SelectCells(1, 1, 1, 3);
+    source->CopySelectionToClipboard();
+    auto grid = EditGrid(3, 6);
+    grid->Navigation()->AllowFmtClipboard = k.Cells;
+    grid->Navigation()->AllowClipboardRowGrow = k.Grow;
+    if (k.Floating) {
+      grid->FloatingFooter()->SetFooterStyle(fsFixedLastRow);
+      grid->FloatingFooter()->SetVisible(true);
+    } else {
+      grid->SetFixedFooters(k.Footers);
+    }
+    for (int f = 0; f < k.Footers; ++f) grid->SetCells(1, 6 - k.Footers + f, "TOTAL" + IntToStr(f));
+    grid->SelectCells(1, 3, 1, 3);
+    grid->PasteSelectionFromClipboard();
+    EXPECT_EQ(grid->RowCount(), k.Rows);
+    const int firstFooter = grid->RowCount() - k.Footers;
+    EXPECT_EQ(Block(*grid, 1, 3, 1, firstFooter - 1), k.Pasted);
+    for (int f = 0; f < k.Footers; ++f) EXPECT_EQ(grid->Cells(1, firstFooter + f), "TOTAL" + IntToStr(f));
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+  }
+}
+
 TEST(ClipboardPaste, OwnFormatCarriesPropertiesAndGraphicsThroughCut) {
   auto grid = EditGrid(5, 5);
   grid->Navigation()->AllowFmtClipboard = true;

@@ -367,6 +367,28 @@ TEST(GridChildRows, OneRowInsertsAndRemovalsChooseByParentAndKeepHiddenRowsInPla
   EXPECT_EQ(grid->GetNodeSpan(5), 3);
 }
 
+// A node row hidden by hand or by a filter still owns its rows: a child row removed by
+// RemoveOneRow leaves the node's sub-node count, as with the node row shown.
+TEST(GridChildRows, OneRowRemovalFindsAParentHiddenByHandOrAFilter) {
+  for (const bool byFilter : {false, true}) {
+    SCOPED_TRACE(byFilter ? "by a filter" : "by hand");
+    auto grid = MakeGrid(3, 10);
+    FillNamed(*grid);
+    grid->AddNode(2, 3);  // rows 2..4
+    grid->InsertOneRow(3);
+    ASSERT_EQ(grid->GetSubNodeCount(2), 1);
+    if (byFilter)
+      grid->HideRowList({2});
+    else
+      grid->HideRow(2);
+    grid->RemoveOneRow(2);  // the child row, now at display row 2
+    grid->UnHideRowsAll();
+    EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(grid->GetNodeSpan(2), 3);
+    EXPECT_EQ(grid->GetSubNodeCount(2), 0);
+  }
+}
+
 // A contracted node's rows lie hidden between its node row and the next row: removing those two
 // as one run leaves them between their neighbours. A child row removed takes its control along.
 TEST(GridChildRows, RemovedRowsAroundAContractedNodeLeaveItsRowsInPlace) {
