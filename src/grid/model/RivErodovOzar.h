@@ -1950,6 +1950,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Before a load of a whole grid: the rows hidden by hand or by a filter are rows of the grid
   // being replaced and go for good; the rows contracted nodes hide come back, the nodes open.
   void DropHiddenRowsForWholeLoad();
+  // Its first part, for a load to take before it weighs what it writes onto merged blocks:
+  // the rows contracted nodes hide come back, so that the rows weighed are the rows written.
+  void OpenNodesForWholeLoad();
   // Real rows: whether one of them is a footer row (shown as the footer, so never hidden).
   bool RunHoldsAFooterRow(int FromRow, int ToRow) const;
   // HideRows (real rows) storing the rows at the given level of the hidden-row store.
