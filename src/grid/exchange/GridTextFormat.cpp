@@ -152,6 +152,7 @@ void TRivErodovOzar::LoadFromFile(const String& FileName) {
   }
   DropHiddenRowsForWholeLoad();
   SetColCount(static_cast<int>(cols));
+  DropUndoOfRowsCutUnderFooter(static_cast<int>(rows));
   SetRowCountForLoad(static_cast<int>(rows));
   int lastProgress = -1;
   for (size_t i = 1; i < lines.size(); ++i) {
@@ -257,6 +258,7 @@ void TRivErodovOzar::LoadFromStream(TStream* Stream) {
       throw ERivGridError("Stream contains no data for a grid of " + line);
     DropHiddenRowsForWholeLoad();
     SetColCount(cols + SaveStartCol() + LoadRoomCols(*this));
+    DropUndoOfRowsCutUnderFooter(rows + SaveStartRow() + LoadRoomRows(*this));
     SetRowCountForLoad(rows + SaveStartRow() + LoadRoomRows(*this));
   }
   for (;;) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "grid/base/BaseGridUndoRedo.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/model/SyncHandingOn.h"
 
@@ -512,6 +513,12 @@ void TRivErodovOzar::OpenNodesForWholeLoad() {
     for (int d = 0; d < std::min(FixedRows(), RowCount()); ++d)
       if (GetNodeState(d)) DoExpandNode(RealRowIndex(d));
   }
+}
+
+void TRivErodovOzar::DropUndoOfRowsCutUnderFooter(int NewRows) {
+  const int oldRows = RowCount();
+  if (FUndoRedo == nullptr || !FooterRowShown() || FFixedFooters <= 0 || NewRows < 1 || NewRows >= oldRows) return;
+  FUndoRedo->RowsRemoved(RealRowsOfRun(NewRows - 1, oldRows - NewRows));
 }
 
 void TRivErodovOzar::DropHiddenRowsForWholeLoad() {
