@@ -218,8 +218,11 @@ std::string DatabaseStep(W& w, std::ostringstream& Name) {
       g.LoadFromMDBSQL(db.Path, select);
     }
   });
-  if (keeps)
+  if (keeps) {
+    // the records are the data rows: the rows still hidden go as the load starts
+    w.DropHiddenForLoad();
     for (const Model::Put& p : puts) ModelWrite(m, p.Col, p.Row, p.Value);
+  }
   return Name.str();
 }
 

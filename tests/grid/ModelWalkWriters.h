@@ -365,6 +365,11 @@ std::string FilesStep(W& w, std::ostringstream& Name) {
   }
   if (what == 4) return InsertFromCSVStep(w, Name, path);
   if (g.FixedRightCols() > 0) return "";
+  // A whole file read opens the contracted nodes first, its lines landing on the rows they hid
+  // too, and puts back the header rows a filter level lowered, its lines landing lower: not
+  // modelled.
+  if (std::any_of(m.Store.begin(), m.Store.end(), [](const Stored& s) { return s.Level == -2; })) return "";
+  if (m.Levels > 0 && g.FixedRows() != m.FilterFixed) return "";
   // The saved texts of the cells written back, by display cell.
   const bool fixed = what == 2;
   // XML records leave out covered cells, which would move the fields after them: the block
@@ -383,6 +388,9 @@ std::string FilesStep(W& w, std::ostringstream& Name) {
   std::vector<Model::Put> puts;
   for (int r = top; r <= bottom; ++r)
     for (int dc = left; dc <= right; ++dc) puts.push_back({m.RealCol(dc), r, saved.Cells[r - top][dc - left]});
+  const int rows = g.RowCount();
+  // the contracted nodes open (here they hide no row)
+  if (!m.Store.empty()) w.ExpandAllNodes();
   const bool keeps = m.Keeps(puts);
   if (fixed) {
     Name << "fixed-width file round trip";
@@ -400,8 +408,14 @@ std::string FilesStep(W& w, std::ostringstream& Name) {
     g.LoadFromXML(path);
   }
   std::remove(path.c_str());
-  if (keeps)
+  if (keeps) {
+    // A whole file read: the rows still hidden go as the load starts. The XML records set the
+    // row count.
+    w.DropHiddenForLoad();
     for (const Model::Put& p : puts) w.Write(false, w.DisplayOf(p.Col), p.Row, p.Value);
+    if (!fixed) w.CutShownRows(rows);
+    w.KeepModelNodes();
+  }
   return Name.str();
 }
 

@@ -547,3 +547,42 @@ TEST(UndoUnderRowChanges, AWholeBinaryReadOfALongerStreamTakesTheFooterRowsStepA
   t.undo->Undo();
   for (int r = 0; r < 9; ++r) EXPECT_EQ(t.grid->Cells(2, r), r == 8 ? "2:6" : "s2" + IntToStr(r)) << r;
 }
+
+// The grid's text format read whole under the floating footer's row does the same: the rows it
+// cuts take their steps with them, and the footer row's step follows it to the new last row.
+TEST(UndoUnderRowChanges, AWholeTextReadUnderTheFooterRowCutsTheStepsOfTheRowsItCuts) {
+  const String path = ::testing::TempDir() + "undo_rows_" + std::to_string(getpid()) + ".txt";
+  const std::pair<const char*, std::function<void(rivgrid::TGrid&)>> reads[] = {
+      {"stream",
+       [](rivgrid::TGrid& g) {
+         TMemoryStream stream;
+         g.SaveToStream(&stream);
+         stream.SetPosition(0);
+         g.LoadFromStream(&stream);
+       }},
+      {"file",
+       [&path](rivgrid::TGrid& g) {
+         g.SaveToFile(path);
+         g.LoadFromFile(path);
+       }},
+  };
+  for (const auto& [name, read] : reads)
+    for (const int edited : {5, 6}) {
+      SCOPED_TRACE(std::string(name) + " edited " + std::to_string(edited));
+      UndoRows t;
+      t.grid->FloatingFooter()->SetVisible(true);
+      t.Edit(2, edited, "edited");
+      t.grid->AddNode(3, 2);
+      t.grid->ContractNode(3);  // row 4 hidden under it: the file holds six rows
+      read(*t.grid);
+      const int last = t.grid->RowCount() - 1;
+      ASSERT_EQ(last, 5);
+      ASSERT_EQ(t.grid->Cells(0, last), "r6");
+      t.undo->Undo();
+      for (int r = 0; r <= last; ++r) {
+        const String rec = t.grid->Cells(0, r);
+        EXPECT_EQ(t.grid->Cells(2, r), rec == "r5" && edited == 5 ? "edited" : "2:" + rec.substr(1)) << "row " << r;
+      }
+    }
+  std::remove(path.c_str());
+}

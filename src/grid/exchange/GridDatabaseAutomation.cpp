@@ -47,6 +47,7 @@ void TRivErodovOzar::LoadFromMDBSQL(const String& Filename, const String& SQL) {
 
   // Field i goes to the i-th shown column after the fixed ones; hidden columns keep their texts.
   auto column = [&](int i) { return ToReal(GridIndex::DisplayCol(fixedCols + i)); };
+  if (!values.empty()) OpenNodesForWholeLoad();
   if (FMergeCount > 0) {
     // Only cells that stand now can belong to a block: added columns and rows are plain.
     std::vector<TBlockWriteCell> cells;
@@ -62,6 +63,9 @@ void TRivErodovOzar::LoadFromMDBSQL(const String& Filename, const String& SQL) {
   // on a loaded cell.
   EndEditBeforeRowsMove(0);
   HideInplaceEdit();
+  // The records are the grid's data rows: a row hidden now would come back among them. A
+  // query without records writes the names alone and leaves the rows as they are.
+  if (!values.empty()) DropHiddenRowsForWholeLoad();
 
   SetColCount(fixedCols + fields);
   if (fixedRows > 0)

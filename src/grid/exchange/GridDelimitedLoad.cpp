@@ -69,6 +69,7 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
   // Replacing, the normal cells are emptied with their blocks first: only blocks among the
   // fixed cells still stand when the fields arrive.
   auto emptied = [&](int Col, int Row) { return ReplaceCells && EmptiedByReplace(Col, Row); };
+  if (!Append) OpenNodesForWholeLoad();
   if (!Append && FMergeCount > 0) {
     std::vector<TBlockWriteCell> cells;
     forEachLine(r0, [&](int Row, std::string_view Line, size_t) {

@@ -124,7 +124,8 @@ void TRivErodovOzar::LoadFromFixed(const String& FileName, TIntList* positions, 
     }
   };
   // Over the cells that stand, a load that would lose values under a merged block is refused
-  // before anything changes.
+  // before any cell changes.
+  OpenNodesForWholeLoad();
   if (FMergeCount > 0) {
     std::vector<TBlockWriteCell> cells;
     forEachField([&](int Col, int Row, const String& Field) {
@@ -135,6 +136,9 @@ void TRivErodovOzar::LoadFromFixed(const String& FileName, TIntList* positions, 
   }
   // An edit still open ends first: written back later, it would land on a loaded cell.
   HideInplaceEdit();
+  // The lines fill the rows from the top, the rows past them keep their cells; a row hidden
+  // now would come back among the lines read, and one past them among rows of another file.
+  DropHiddenRowsForWholeLoad();
   for (size_t i = 0; i < sorted.size(); ++i) positions->PutItem(static_cast<int>(i), sorted[i]);
   SetColCount(cols);
   forEachField([&](int Col, int Row, const String& Field) {

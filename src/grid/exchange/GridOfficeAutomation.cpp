@@ -76,7 +76,8 @@ void TRivErodovOzar::LoadXLS(const String& Filename, const String& SheetName, bo
   };
   // Over the cells that stand (and stay: replacing empties the normal cells with their blocks
   // first), a load that would lose values under a merged block is refused before anything
-  // changes.
+  // changes (but the contracted nodes, open first so that the rows weighed are those written).
+  OpenNodesForWholeLoad();
   if (FMergeCount > 0) {
     std::vector<TBlockWriteCell> cells;
     for (int i = 0; i < rows && r0 + i < RowCount(); ++i)
@@ -86,6 +87,8 @@ void TRivErodovOzar::LoadXLS(const String& Filename, const String& SheetName, bo
       }
     RequireBlockKeepsValues(cells);
   }
+  // The sheet's rows are the grid's rows: a row hidden now would come back among them.
+  DropHiddenRowsForWholeLoad();
   if (ReplaceCells) ClearNormalCells();
   SetColCount(cols + c0);
   SetRowCountForLoad(rows + r0);

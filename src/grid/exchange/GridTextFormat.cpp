@@ -131,7 +131,9 @@ void TRivErodovOzar::LoadFromFile(const String& FileName) {
     rows += LoadRoomRows(*this);
   }
   // Over the cells that stand, a load that would lose values under a merged block is refused
-  // before anything changes.
+  // before any cell changes (the rows contracted nodes hide come back first: they are rows the
+  // load writes over).
+  OpenNodesForWholeLoad();
   if (FMergeCount > 0) {
     const Int64 standingCols = std::min<Int64>(cols, SaveHiddenCells ? AllColCount() : ColCount());
     const Int64 standingRows = std::min<Int64>(rows, RowCount());
@@ -154,6 +156,7 @@ void TRivErodovOzar::LoadFromFile(const String& FileName) {
   HideInplaceEdit();
   DropHiddenRowsForWholeLoad();
   SetColCount(static_cast<int>(cols));
+  DropUndoOfRowsCutUnderFooter(static_cast<int>(rows));
   SetRowCountForLoad(static_cast<int>(rows));
   int lastProgress = -1;
   for (size_t i = 1; i < lines.size(); ++i) {
@@ -219,8 +222,12 @@ void TRivErodovOzar::LoadFromStream(TStream* Stream) {
   {
     const Int64 at = Stream->Position();
     String text;
+    const bool sized = ReadWideLine(Stream, text) && !text.empty();
+    // A stream with its size is a whole grid: the rows contracted nodes hide come back first,
+    // as rows it writes over.
+    if (sized) OpenNodesForWholeLoad();
     Int64 cols = ColCount(), rows = RowCount();
-    if (ReadWideLine(Stream, text) && !text.empty()) {
+    if (sized) {
       cols = std::min<Int64>(cols, Int64{StrToInt(CutBefore(text, ","))} + SaveStartCol());
       rows = std::min<Int64>(rows, Int64{StrToInt(text)} + SaveStartRow());
     }
@@ -262,6 +269,7 @@ void TRivErodovOzar::LoadFromStream(TStream* Stream) {
   if (counted) {
     DropHiddenRowsForWholeLoad();
     SetColCount(cols + SaveStartCol() + LoadRoomCols(*this));
+    DropUndoOfRowsCutUnderFooter(rows + SaveStartRow() + LoadRoomRows(*this));
     SetRowCountForLoad(rows + SaveStartRow() + LoadRoomRows(*this));
   }
   for (;;) {

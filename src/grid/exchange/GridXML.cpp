@@ -270,7 +270,8 @@ void TRivErodovOzar::LoadFromXML(const String& FileName, bool LevelToRow, bool L
   };
   auto valueOf = [this](const TXmlField& f) { return QuoteEmptyCells && f.Value == "\"\"" ? String() : f.Value; };
   // Over the cells that stand, a load that would lose values under a merged block is refused
-  // before anything changes (the names too).
+  // before any cell changes (the names too).
+  OpenNodesForWholeLoad();
   if (FMergeCount > 0) {
     std::vector<TBlockWriteCell> cells;
     std::set<std::pair<int, int>> named;
@@ -288,6 +289,8 @@ void TRivErodovOzar::LoadFromXML(const String& FileName, bool LevelToRow, bool L
   }
   // An edit still open ends first: written back later, it would land on a loaded cell.
   HideInplaceEdit();
+  // The records are the grid's rows: a row hidden now would come back among them.
+  DropHiddenRowsForWholeLoad();
   try {
     for (const TXmlField& f : fields) {
       const int c = c0 + f.Col;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "grid/base/BaseGridUndoRedo.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/model/SyncHandingOn.h"
 
@@ -506,13 +507,23 @@ void TRivErodovOzar::ShowAllStoredRows(int KeepLast) {
 // the rows hidden under a node in them too; the filter's levels go with them, its items stay for
 // the rows read. A shown node's cell stands through a load that does not clear it: the rows it
 // hides come back first, as rows the load writes over, and it stands open.
-void TRivErodovOzar::DropHiddenRowsForWholeLoad() {
+void TRivErodovOzar::OpenNodesForWholeLoad() {
   if (FGridItems.Count() > 0 && FNumNodes > 0) {
     ExpandAll();
     // ExpandAll starts below the fixed rows.
     for (int d = 0; d < std::min(FixedRows(), RowCount()); ++d)
       if (GetNodeState(d)) DoExpandNode(RealRowIndex(d));
   }
+}
+
+void TRivErodovOzar::DropUndoOfRowsCutUnderFooter(int NewRows) {
+  const int oldRows = RowCount();
+  if (FUndoRedo == nullptr || !FooterRowShown() || FFixedFooters <= 0 || NewRows < 1 || NewRows >= oldRows) return;
+  FUndoRedo->RowsRemoved(RealRowsOfRun(NewRows - 1, oldRows - NewRows));
+}
+
+void TRivErodovOzar::DropHiddenRowsForWholeLoad() {
+  OpenNodesForWholeLoad();
   if (FGridItems.Count() > 0) {
     auto items = FGridItems.ExtractRun(0, FGridItems.Count());
     std::stable_sort(items.begin(), items.end(), [](const auto& A, const auto& B) { return A->Idx() < B->Idx(); });

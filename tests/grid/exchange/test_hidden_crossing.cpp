@@ -204,23 +204,73 @@ TEST(HiddenCrossing, EveryExportGivesWhatTheGridShows) {
 
 namespace {
 
-std::vector<String> Column0(TRivErodovOzar& Grid) {
+std::vector<String> Column0(TRivErodovOzar& Grid, int ACol = 0) {
   std::vector<String> texts;
-  for (int r = 0; r < Grid.RowCount(); ++r) texts.push_back(Grid.Cells(0, r));
+  for (int r = 0; r < Grid.RowCount(); ++r) texts.push_back(Grid.Cells(ACol, r));
   return texts;
 }
 
-// A load of a whole grid gives the grid the rows it reads: a row hidden by hand or by a filter
-// is a row of the grid replaced and never comes back among them. A load at a point keeps it.
-TEST(HiddenCrossing, AWholeGridLoadLeavesNoHiddenRowToComeBack) {
-  struct TLoad {
-    const char* Name;
-    std::function<void(TRivErodovOzar& From, TRivErodovOzar& To)> Run;
+// The records of a query: one field per data column of a grid, named by its fixed row.
+struct TGridRecords : TRivErodovOzar::TDatabaseRecordSet {
+  std::vector<String> Names;
+  std::vector<std::vector<String>> Records;
+  size_t At = 0;
+  int FieldCount() const override { return static_cast<int>(Names.size()); }
+  String FieldName(int Index) const override { return Names[static_cast<size_t>(Index)]; }
+  int ActualSize(int Index) const override { return static_cast<int>(Value(Index).size()); }
+  String Value(int Index) const override { return Records[At][static_cast<size_t>(Index)]; }
+  int RecordCount() const override { return static_cast<int>(Records.size()); }
+  bool Eof() const override { return At >= Records.size(); }
+  void MoveNext() override { ++At; }
+  void Close() override {}
+};
+
+// Loads To from a sheet that holds every cell of From.
+void LoadSheetOf(TRivErodovOzar& From, TRivErodovOzar& To) {
+  TRivErodovOzar::TSpreadsheetServer server;
+  server.SheetNames = [](const String&) { return std::vector<String>{"Sheet1"}; };
+  server.ReadSheet = [&From](const String&, const String&) {
+    std::vector<std::vector<String>> values;
+    for (int r = 0; r < From.RowCount(); ++r) {
+      values.emplace_back();
+      for (int c = 0; c < From.ColCount(); ++c) values.back().push_back(From.Cells(c, r));
+    }
+    return values;
   };
-  const String path = TempPath(".load");
-  const TLoad loads[] = {
-      {"CSV", [&](TRivErodovOzar& F, TRivErodovOzar& T) { F.SaveToCSV(path); T.LoadFromCSV(path); }},
-      {"text file", [&](TRivErodovOzar& F, TRivErodovOzar& T) { F.SaveToFile(path); T.LoadFromFile(path); }},
+  server.WriteSheet = [](const String&, const String&, const std::vector<std::vector<String>>&) {};
+  TRivErodovOzar::SetSpreadsheetServer(server);
+  To.LoadFromXLS("book.xls");
+  TRivErodovOzar::SetSpreadsheetServer({});
+}
+
+// Loads To from a table of From's data cells, its last fixed row naming the fields.
+void LoadTableOf(TRivErodovOzar& From, TRivErodovOzar& To) {
+  TRivErodovOzar::TDatabaseServer server;
+  server.OpenQuery = [&From](const String&, const String&) {
+    auto records = std::make_unique<TGridRecords>();
+    for (int c = From.FixedCols(); c < From.ColCount(); ++c) records->Names.push_back(From.Cells(c, From.FixedRows() - 1));
+    for (int r = From.FixedRows(); r < From.RowCount(); ++r) {
+      records->Records.emplace_back();
+      for (int c = From.FixedCols(); c < From.ColCount(); ++c) records->Records.back().push_back(From.Cells(c, r));
+    }
+    return std::unique_ptr<TRivErodovOzar::TDatabaseRecordSet>(std::move(records));
+  };
+  TRivErodovOzar::SetDatabaseServer(server);
+  To.LoadFromMDBTable("base.mdb", "T");
+  TRivErodovOzar::SetDatabaseServer({});
+}
+
+struct TLoad {
+  const char* Name;
+  std::function<void(TRivErodovOzar& From, TRivErodovOzar& To)> Run;
+  int Col = 0;  // the column it fills from the first row (a table fills the data columns)
+};
+
+// Every load of a whole grid, From saved (through the file at Path) and read into To.
+std::vector<TLoad> WholeLoads(const String& path) {
+  return {
+      {"CSV", [path](TRivErodovOzar& F, TRivErodovOzar& T) { F.SaveToCSV(path); T.LoadFromCSV(path); }},
+      {"text file", [path](TRivErodovOzar& F, TRivErodovOzar& T) { F.SaveToFile(path); T.LoadFromFile(path); }},
       {"text stream",
        [](TRivErodovOzar& F, TRivErodovOzar& T) {
          TMemoryStream s;
@@ -235,13 +285,36 @@ TEST(HiddenCrossing, AWholeGridLoadLeavesNoHiddenRowToComeBack) {
          s.SetPosition(0);
          T.LoadFromBinStream(&s);
        }},
-      {"binary file", [&](TRivErodovOzar& F, TRivErodovOzar& T) { F.SaveToBinFile(path); T.LoadFromBinFile(path); }},
+      {"binary file", [path](TRivErodovOzar& F, TRivErodovOzar& T) { F.SaveToBinFile(path); T.LoadFromBinFile(path); }},
+      {"XML",
+       [path](TRivErodovOzar& F, TRivErodovOzar& T) {
+         F.SaveToXML(path, "rows", "row", nullptr, true);
+         T.LoadFromXML(path);
+       }},
+      {"fixed width",
+       [path](TRivErodovOzar& F, TRivErodovOzar& T) {
+         TIntList widths(0, 0), starts(0, 0);
+         F.SaveToFixed(path, &widths);
+         starts.Add(1);
+         for (int i = 0; i < widths.Count(); ++i) starts.Add(starts.Items(i) + widths.Items(i));
+         T.LoadFromFixed(path, &starts);
+       }},
+      {"spreadsheet", LoadSheetOf},
+      {"database table", LoadTableOf, 1},
   };
+}
+
+// A load of a whole grid gives the grid the rows it reads: a row hidden by hand or by a filter
+// is a row of the grid replaced and never comes back among them. A load at a point keeps it.
+TEST(HiddenCrossing, AWholeGridLoadLeavesNoHiddenRowToComeBack) {
+  const String path = TempPath(".load");
+  const std::vector<TLoad> loads = WholeLoads(path);
   for (const TLoad& load : loads)
     for (const bool filter : {false, true}) {
       SCOPED_TRACE(std::string(load.Name) + (filter ? " under a filter" : " with rows hidden by hand"));
       auto from = MakeGrid(2, 4);
-      for (int r = 0; r < 4; ++r) from->SetCells(0, r, "s" + IntToStr(r));
+      for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 2; ++c) from->SetCells(c, r, "s" + IntToStr(r));
       auto to = MakeGrid(2, 5);
       for (int r = 0; r < 5; ++r) {
         to->SetCells(0, r, "t" + IntToStr(r));
@@ -259,13 +332,13 @@ TEST(HiddenCrossing, AWholeGridLoadLeavesNoHiddenRowToComeBack) {
       to->Clear();
       load.Run(*from, *to);
       const std::vector<String> read{"s0", "s1", "s2", "s3"};
-      EXPECT_EQ(Column0(*to), read);
+      EXPECT_EQ(Column0(*to, load.Col), read);
       EXPECT_EQ(to->NumHiddenRows(), 0);
       EXPECT_FALSE(to->FilterActive());
       EXPECT_EQ(to->FilterLevel(), 0);
       to->UnHideRowsAll();
       to->SetFilterActive(false);
-      EXPECT_EQ(Column0(*to), read) << "no old row comes back among the rows read";
+      EXPECT_EQ(Column0(*to, load.Col), read) << "no old row comes back among the rows read";
       EXPECT_TRUE(to->CheckGridRules().empty());
     }
   std::remove(path.c_str());
@@ -336,6 +409,33 @@ TEST(HiddenCrossing, AWholeGridLoadOverAFilterThatHidEveryRecordGivesTheHeaderBa
       EXPECT_EQ(tables[0], tables[1]);
       EXPECT_TRUE(filtered.CheckGridRules().empty());
     }
+}
+
+// The rows a contracted node hides come back as rows a whole load writes over: what it writes
+// onto a merged block is weighed over the rows it writes, not over the rows shown before.
+TEST(HiddenCrossing, AWholeLoadOverAContractedNodeGivesNoBlockTwoValues) {
+  const String path = TempPath(".load");
+  for (const TLoad& load : WholeLoads(path)) {
+    if (std::string(load.Name).rfind("binary", 0) == 0) continue;  // it splits the blocks it reads over
+    SCOPED_TRACE(load.Name);
+    auto from = MakeGrid(2, 5);
+    const char* read[] = {"n", "a", "b", "b", "c"};
+    for (int r = 0; r < 5; ++r)
+      for (int c = 0; c < 2; ++c) from->SetCells(c, r, read[r]);
+    auto to = MakeGrid(2, 5);
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 2; ++c) to->SetCells(c, r, "t" + IntToStr(r));
+    to->AddNode(1, 2);
+    to->ContractNode(1);
+    // Shown rows 2 and 3 are rows 3 and 4: the block takes "b" twice over them, but "b" and
+    // "c" once row 2 shows again.
+    to->MergeCells(1, 2, 1, 2);
+    ASSERT_EQ(to->NumHiddenRows(), 1);
+    EXPECT_THROW(load.Run(*from, *to), ERivGridError);
+    to->UnHideRowsAll();
+    EXPECT_EQ(to->Cells(1, 3), "t3");
+    EXPECT_TRUE(to->CheckGridRules().empty());
+  }
   std::remove(path.c_str());
 }
 

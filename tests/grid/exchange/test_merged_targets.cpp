@@ -359,16 +359,12 @@ TEST(MergedTarget, ALoadOntoABlockWhoseBaseRowIsHiddenWritesTheHiddenBase) {
     EXPECT_EQ(grid->Cells(3, 2), "NEW");
     grid->UnHideRow(2);
     EXPECT_TRUE(grid->IsMergedCell(2, 2) && grid->IsBaseCell(2, 2));
-    if (way != 3) {
-      // A load of the whole grid takes the hidden row with the grid it replaces: the block
-      // stands over the row read in its place and shows the value read.
-      EXPECT_EQ(grid->NumHiddenRows(), 0);
-      for (const auto& [c, r] : {std::pair{2, 2}, {3, 2}}) EXPECT_EQ(grid->Cells(c, r), "NEW") << c << "," << r;
-      EXPECT_EQ(grid->Cells(2, 3), "2:4");
-      EXPECT_TRUE(grid->CheckGridRules().empty());
-    } else {
-      for (const auto& [c, r] : {std::pair{2, 2}, {3, 2}, {2, 3}, {3, 3}}) EXPECT_EQ(grid->Cells(c, r), "NEW") << c << "," << r;
-    }
+    // A load of the whole grid takes the hidden row with the grid it replaces: the block
+    // stands over the row read in its place and shows the value read.
+    EXPECT_EQ(grid->NumHiddenRows(), 0);
+    for (const auto& [c, r] : {std::pair{2, 2}, {3, 2}}) EXPECT_EQ(grid->Cells(c, r), "NEW") << c << "," << r;
+    EXPECT_EQ(grid->Cells(2, 3), "2:4");
+    EXPECT_TRUE(grid->CheckGridRules().empty());
     std::remove(path.c_str());
   }
 }
