@@ -1723,6 +1723,8 @@ class Walk {
     // Whether an edit left open was ended by the load itself: its text is written after the
     // clear.
     bool typedInLoad = false;
+    // Whether the floating footer's row stands as the load starts.
+    bool footerRow = false;
     if (How == 0) {
       name << "text format round trip";
       LevelsLeft();
@@ -1731,6 +1733,7 @@ class Walk {
       G->Clear();
       text.SetPosition(0);
       const bool written = LeftOpen.Written;
+      footerRow = G->FooterRowShown() && G->FixedFooters() > 0;
       G->LoadFromStream(&text);
       typedInLoad = LeftOpen.Open && !written && LeftOpen.Written;
     } else if (How == 2) {
@@ -1740,6 +1743,7 @@ class Walk {
       G->SaveToFile(path);
       G->Clear();
       const bool written = LeftOpen.Written;
+      footerRow = G->FooterRowShown() && G->FixedFooters() > 0;
       G->LoadFromFile(path);
       typedInLoad = LeftOpen.Open && !written && LeftOpen.Written;
       std::remove(path.c_str());
@@ -1754,6 +1758,7 @@ class Walk {
       if (footer && !standing) G->FloatingFooter()->SetVisible(true);
       G->SaveToCSV(path);
       G->Clear();
+      footerRow = G->FooterRowShown() && G->FixedFooters() > 0;
       G->LoadFromCSV(path);
       if (footer && !standing) G->FloatingFooter()->SetVisible(false);
       std::remove(path.c_str());
@@ -1766,7 +1771,19 @@ class Walk {
     // starts.
     ClearModel();
     DropHiddenForLoad();
-    CutShownRows(rows + (footer ? 1 : 0));
+    // Rows a contraction hid, back by the clear, make more rows than the load reads: under the
+    // floating footer's row the rows above it are cut and that row passes to the new last row.
+    // The load keeps the rows' flags by row, but the undo steps go with the rows: those of the
+    // rows cut go, the footer row's follow it to the new last row.
+    const int keep = rows + (footer ? 1 : 0);
+    if (footerRow && static_cast<int>(M.Shown.size()) > keep && keep > 0) {
+      const int cutId = M.Shown[static_cast<size_t>(keep - 1)].Id, footerId = M.Shown.back().Id;
+      for (modelwalk::Step& st : M.Steps)
+        for (Change& ch : st)
+          if (ch.RowId == cutId) ch.RowId = 0;  // no row has id 0: the step reaches nothing
+          else if (ch.RowId == footerId) ch.RowId = cutId;
+    }
+    CutShownRows(keep);
     KeepModelNodes();
     Drop(false, all, 0, 0, true);
     // The text formats leave a cell they have no line for as it stands: a text an edit ended by
