@@ -1723,7 +1723,8 @@ class Walk {
     // Whether an edit left open was ended by the load itself: its text is written after the
     // clear.
     bool typedInLoad = false;
-    // Whether the floating footer's row stands as the load starts.
+    // Whether the floating footer's row stands as a load of the text format starts (the CSV
+    // load reads a new footer row after the rows it reads).
     bool footerRow = false;
     if (How == 0) {
       name << "text format round trip";
@@ -1758,7 +1759,6 @@ class Walk {
       if (footer && !standing) G->FloatingFooter()->SetVisible(true);
       G->SaveToCSV(path);
       G->Clear();
-      footerRow = G->FooterRowShown() && G->FixedFooters() > 0;
       G->LoadFromCSV(path);
       if (footer && !standing) G->FloatingFooter()->SetVisible(false);
       std::remove(path.c_str());
