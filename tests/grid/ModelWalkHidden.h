@@ -151,7 +151,7 @@ std::string RemoveAllStep(W& w, std::ostringstream& Name) {
   return Name.str();
 }
 
-// Autosizing of a display column or row, compared with a plain grid of the same fixed rows and
+// Autosizing of a display column or row, compared with a plain grid of the same fixed rows, footer rows and
 // columns that holds only the cells shown there, in their own font styles. Cells that carry a
 // graphic are left to the sizing tests; the size the grid had is given back afterwards.
 template <class W>
@@ -165,6 +165,8 @@ std::string AutoSizeStep(W& w, std::ostringstream& Name) {
   plain->SetFixedCols(std::min(g.FixedCols(), g.ColCount() - 1));
   plain->SetFixedRows(std::min(g.FixedRows(), g.RowCount() - 1));
   if (plain->FixedCols() != g.FixedCols() || plain->FixedRows() != g.FixedRows()) return "";
+  // The footer rows are drawn, and measured, in the fixed font.
+  plain->SetFixedFooters(g.FixedFooters());
   // A wrapping grid sizes a row by its texts wrapped at the widths their columns have.
   for (int k = 0; k < g.ColCount(); ++k) plain->SetColWidths(k, g.ColWidths(k));
   for (int d = 0; d < g.RowCount(); ++d)

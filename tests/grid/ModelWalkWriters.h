@@ -260,10 +260,9 @@ std::string ClipboardStep(W& w, std::ostringstream& Name) {
   const int first = g.RowCount() - g.FixedFooters();
   const auto grows = [&](int Lines) { return g.FixedFooters() > 0 && top < first ? std::max(0, top + Lines - first) : 0; };
   if (what == 0) {
-    // Not pasted back where its lines would reach the footer rows: the rows the paste adds
-    // above them end an editor left open on an appended row, which then writes its text over
-    // the pasted one, and the model does not follow that yet.
-    const bool back = w.Pick(2) == 0 && grows(bottom - top + 1) == 0;
+    // An editor left open ends before the paste writes (the model takes its text through its
+    // hooks), and the paste then writes over it.
+    const bool back = w.Pick(2) == 0;
     Name << "cut to clipboard" << fixed << (back ? ", pasted back" : "");
     const typename W::Block block = w.BlockOf(false, TGridRect{left, top, right, bottom}, true);
     const std::vector<std::vector<bool>> can = writable(right - left + 1, bottom - top + 1);

@@ -433,6 +433,32 @@ TEST_F(Calc, AutoSizeCellsMakesRoomForTextAndGraphic) {
   grid.reset();  // before the bitmap its cell shows
 }
 
+// The footer rows and the right fixed columns are drawn in the fixed font, as the title row
+// is: a text there sizes its column as it does in the title row, HTML or plain.
+TEST_F(Calc, FooterAndRightFixedCellsAreSizedInTheFixedFont) {
+  struct Case {
+    const char* name;
+    int col, row;
+  };
+  const Case cases[] = {{"footer row", 1, 4}, {"right fixed column", 2, 2}};
+  for (const Case& c : cases)
+    for (const String text : {String("wwwwwwww"), String("w<b>wwwwwww</b>")}) {
+      SCOPED_TRACE(c.name + (", " + text));
+      SetUp();
+      grid->FixedFont()->SetSize(grid->Font()->Size() + 6);
+      grid->SetFixedFooters(1);
+      grid->SetFixedRightCols(1);
+      grid->SetCells(c.col, 0, text);
+      grid->AutoSizeCol(c.col);
+      const int title = grid->ColWidths(c.col);
+      grid->SetCells(c.col, 0, "");
+      grid->SetColWidths(c.col, 10);
+      grid->SetCells(c.col, c.row, text);
+      grid->AutoSizeCol(c.col);
+      EXPECT_EQ(grid->ColWidths(c.col), title);
+    }
+}
+
 // Cells are sized for the font they are drawn in, zoom included.
 TEST_F(Calc, AutomaticSizingMeasuresInTheZoomedFont) {
   const String text = "wwwwwwwwww";

@@ -396,6 +396,9 @@ TRivErodovOzar::TPasteResult TRivErodovOzar::PasteTextAt(const String& Source, i
   if (!Always && !Options().Contains(goEditing) && !Navigation()->AllowClipboardAlways &&
       !MouseActions()->RangeSelectAndEdit)
     return result;
+  // An edit still open ends first, in its own cell: written back later, it would land on a
+  // pasted cell (rows the paste adds would end it partway).
+  EndEditBeforeRowsMove(0);
   const bool anyCell = Navigation()->AllowClipboardAlways;
   // A drop ignores the editing option, yet lands as a paste does: title cells and read-only
   // cells keep their texts.
@@ -490,6 +493,9 @@ TRivErodovOzar::TPasteResult TRivErodovOzar::PasteTextAt(const String& Source, i
 
 TRivErodovOzar::TPasteResult TRivErodovOzar::PasteAt(int ACol, int ARow, TGridImportState RowState) {
   TPasteResult result;
+  // An edit still open ends first, in its own cell: written back later, it would land on a
+  // pasted cell.
+  EndEditBeforeRowsMove(0);
   TClipboard* clipboard = Clipboard();
   if (UseFormattedClipboard() && clipboard->HasFormatName(kCellsFormat)) {
     const String bytes = clipboard->AsFormat(kCellsFormat);

@@ -47,10 +47,11 @@ TCanvas* TRivErodovOzar::MeasureCanvas() {
 
 namespace {
 // The measuring canvas in the font cell (ACol real, ARow) is drawn in: fixed cells in the fixed
-// font, every cell then in its own (its properties', and what OnGetCellColor makes of it),
-// ZoomPoints points larger.
+// font (the footer rows and the right fixed columns too), every cell then in its own (its
+// properties', and what OnGetCellColor makes of it), ZoomPoints points larger.
 TCanvas* CellFontCanvas(TRivErodovOzar& Grid, TCanvas* Canvas, int ACol, int ARow, int ZoomPoints) {
-  const bool fixed = ARow < Grid.FixedRows() || Grid.DisplColIndex(ACol) < Grid.FixedCols();
+  const int dcol = Grid.DisplColIndex(ACol);
+  const bool fixed = ARow < Grid.FixedRows() || dcol < Grid.FixedCols() || Grid.IsFixed(dcol, ARow);
   if (fixed) Canvas->Font()->Assign(Grid.FixedFont());
   TBrush brush;
   Grid.GetCellColor(ACol, ARow, fixed ? TGridDrawState{gdFixed} : TGridDrawState{}, &brush, Canvas->Font());

@@ -293,6 +293,68 @@ TEST_F(EditorUnderRowChanges, AFileLoadedWhileAnEditorIsOpenKeepsItsTexts) {
 
 namespace {
 
+// A paste or a drop over the cell an editor is open on, its lines reaching the footer row (rows
+// go in above it): the edit ends first in its own cell, and the pasted text stays.
+TEST_F(EditorUnderRowChanges, APasteWhileAnEditorIsOpenKeepsThePastedText) {
+  struct Case {
+    const char* Name;
+    std::function<void(TEditGrid&)> Paste;
+  };
+  const String lines = "PASTED\r\nq\r\nq\r\nq\r\n";
+  const Case cases[] = {
+      {"PasteFromClipboard",
+       [](TEditGrid& g) {
+         // the save range starts at the grid's first cell: (2,2) is the third field of the third line
+         String text;
+         for (int r = g.SaveStartRow(); r < 6; ++r) {
+           for (int c = g.SaveStartCol(); c <= 2; ++c)
+             text += String(c == 2 && r == 2 ? "PASTED" : "q") + (c < 2 ? "\t" : "\r\n");
+         }
+         Clipboard()->SetAsText(text);
+         g.PasteFromClipboard();
+       }},
+      {"PasteSelectionFromClipboard",
+       [&lines](TEditGrid& g) {
+         Clipboard()->SetAsText(lines);
+         g.PasteSelectionFromClipboard();
+       }},
+      {"PasteSelectionFromClipboard of cells",
+       [](TEditGrid& g) {
+         std::unique_ptr<TRivErodovOzar> source(New<TRivErodovOzar>(nullptr));
+         source->SetColCount(3);
+         source->SetRowCount(3);
+         source->SetCells(1, 1, "PASTED");
+         source->Navigation()->AllowFmtClipboard = true;
+         source->SetSelection(TGridRect{1, 1, 1, 1});
+         source->CopySelectionToClipboard();
+         g.Navigation()->AllowFmtClipboard = true;
+         g.PasteSelectionFromClipboard();
+       }},
+      {"text drop",
+       [&lines](TEditGrid& g) {
+         g.DragDropSettings()->SetOleDropTarget(true);
+         const TRect r = g.CellRect(2, 2);
+         g.OleDropTargetObject()->DropText(g.ClientToScreen(TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}),
+                                           lines);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetUp();
+    grid->SetFixedFooters(1);
+    grid->Navigation()->AllowClipboardRowGrow = true;
+    GoTo(2, 2);
+    Press(VK_F2);
+    ASSERT_TRUE(EditorShown());
+    Type("EDITED");
+    c.Paste(*grid);
+    grid->HideInplaceEdit();
+    Flush();
+    EXPECT_EQ(grid->Cells(2, 2), "PASTED");
+    TearDown();
+  }
+}
+
 // The fills write every scrolling cell, the edited one too: the edit ends before they do, so
 // neither the typed text (the editor closed) nor the text from before the edit (Escape) is
 // written later over what the fill put there.
