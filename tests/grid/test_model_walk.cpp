@@ -1766,6 +1766,10 @@ class Walk {
     // starts.
     ClearModel();
     DropHiddenForLoad();
+    // Under the floating footer's row a whole read in the text format takes that row, its
+    // marks and its undo steps to the new last row and cuts the data rows above it.
+    if (How != 1 && G->FooterRowShown() && G->FixedFooters() > 0 && static_cast<int>(M.Shown.size()) > rows && rows > 0)
+      std::rotate(M.Shown.begin() + rows - 1, M.Shown.end() - 1, M.Shown.end());
     CutShownRows(rows + (footer ? 1 : 0));
     KeepModelNodes();
     Drop(false, all, 0, 0, true);
