@@ -1771,19 +1771,11 @@ class Walk {
     // starts.
     ClearModel();
     DropHiddenForLoad();
-    // Rows a contraction hid, back by the clear, make more rows than the load reads: under the
-    // floating footer's row the rows above it are cut and that row passes to the new last row.
-    // The load keeps the rows' flags by row, but the undo steps go with the rows: those of the
-    // rows cut go, the footer row's follow it to the new last row.
-    const int keep = rows + (footer ? 1 : 0);
-    if (footerRow && static_cast<int>(M.Shown.size()) > keep && keep > 0) {
-      const int cutId = M.Shown[static_cast<size_t>(keep - 1)].Id, footerId = M.Shown.back().Id;
-      for (modelwalk::Step& st : M.Steps)
-        for (Change& ch : st)
-          if (ch.RowId == cutId) ch.RowId = 0;  // no row has id 0: the step reaches nothing
-          else if (ch.RowId == footerId) ch.RowId = cutId;
-    }
-    CutShownRows(keep);
+    // Under the floating footer's row a whole read in the text format takes that row, its
+    // marks and its undo steps to the new last row and cuts the data rows above it.
+    if (footerRow && static_cast<int>(M.Shown.size()) > rows && rows > 0)
+      std::rotate(M.Shown.begin() + rows - 1, M.Shown.end() - 1, M.Shown.end());
+    CutShownRows(rows + (footer ? 1 : 0));
     KeepModelNodes();
     Drop(false, all, 0, 0, true);
     // The text formats leave a cell they have no line for as it stands: a text an edit ended by

@@ -572,12 +572,14 @@ TEST(UndoUnderRowChanges, AWholeTextReadUnderTheFooterRowCutsTheStepsOfTheRowsIt
       UndoRows t;
       t.grid->FloatingFooter()->SetVisible(true);
       t.Edit(2, edited, "edited");
+      t.grid->SetRowEnabled(6, false);  // the footer row's mark goes with it, as its step does
       t.grid->AddNode(3, 2);
       t.grid->ContractNode(3);  // row 4 hidden under it: the file holds six rows
       read(*t.grid);
       const int last = t.grid->RowCount() - 1;
       ASSERT_EQ(last, 5);
       ASSERT_EQ(t.grid->Cells(0, last), "r6");
+      for (int r = 0; r <= last; ++r) EXPECT_EQ(t.grid->IsRowEnabled(r), r != last) << "row " << r;
       t.undo->Undo();
       for (int r = 0; r <= last; ++r) {
         const String rec = t.grid->Cells(0, r);

@@ -156,8 +156,9 @@ void TRivErodovOzar::LoadFromFile(const String& FileName) {
   HideInplaceEdit();
   DropHiddenRowsForWholeLoad();
   SetColCount(static_cast<int>(cols));
-  DropUndoOfRowsCutUnderFooter(static_cast<int>(rows));
-  SetRowCountForLoad(static_cast<int>(rows));
+  // Under the floating footer its row is a record that moves to the new last row with its undo
+  // steps and row marks, as for a whole binary read; the data rows cut take their steps along.
+  SetRowCount(static_cast<int>(rows));
   int lastProgress = -1;
   for (size_t i = 1; i < lines.size(); ++i) {
     const String& line = lines[i];
@@ -269,8 +270,7 @@ void TRivErodovOzar::LoadFromStream(TStream* Stream) {
   if (counted) {
     DropHiddenRowsForWholeLoad();
     SetColCount(cols + SaveStartCol() + LoadRoomCols(*this));
-    DropUndoOfRowsCutUnderFooter(rows + SaveStartRow() + LoadRoomRows(*this));
-    SetRowCountForLoad(rows + SaveStartRow() + LoadRoomRows(*this));
+    SetRowCount(rows + SaveStartRow() + LoadRoomRows(*this));
   }
   for (;;) {
     const Int64 start = Stream->Position();

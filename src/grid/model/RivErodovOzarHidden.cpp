@@ -516,12 +516,6 @@ void TRivErodovOzar::OpenNodesForWholeLoad() {
   }
 }
 
-void TRivErodovOzar::DropUndoOfRowsCutUnderFooter(int NewRows) {
-  const int oldRows = RowCount();
-  if (FUndoRedo == nullptr || !FooterRowShown() || FFixedFooters <= 0 || NewRows < 1 || NewRows >= oldRows) return;
-  FUndoRedo->RowsRemoved(RealRowsOfRun(NewRows - 1, oldRows - NewRows));
-}
-
 void TRivErodovOzar::DropHiddenRowsForWholeLoad() {
   OpenNodesForWholeLoad();
   if (FGridItems.Count() > 0) {
