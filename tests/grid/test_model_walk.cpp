@@ -1723,6 +1723,9 @@ class Walk {
     // Whether an edit left open was ended by the load itself: its text is written after the
     // clear.
     bool typedInLoad = false;
+    // Whether the footer row is the last row as the load sets the count.
+    bool footerRowMoves = false;
+    auto footerRowAsLoaded = [&] { footerRowMoves = G->FooterRowShown() && G->FixedFooters() > 0; };
     if (How == 0) {
       name << "text format round trip";
       LevelsLeft();
@@ -1731,6 +1734,7 @@ class Walk {
       G->Clear();
       text.SetPosition(0);
       const bool written = LeftOpen.Written;
+      footerRowAsLoaded();
       G->LoadFromStream(&text);
       typedInLoad = LeftOpen.Open && !written && LeftOpen.Written;
     } else if (How == 2) {
@@ -1740,6 +1744,7 @@ class Walk {
       G->SaveToFile(path);
       G->Clear();
       const bool written = LeftOpen.Written;
+      footerRowAsLoaded();
       G->LoadFromFile(path);
       typedInLoad = LeftOpen.Open && !written && LeftOpen.Written;
       std::remove(path.c_str());
@@ -1754,6 +1759,7 @@ class Walk {
       if (footer && !standing) G->FloatingFooter()->SetVisible(true);
       G->SaveToCSV(path);
       G->Clear();
+      footerRowAsLoaded();
       G->LoadFromCSV(path);
       if (footer && !standing) G->FloatingFooter()->SetVisible(false);
       std::remove(path.c_str());
@@ -1766,7 +1772,12 @@ class Walk {
     // starts.
     ClearModel();
     DropHiddenForLoad();
-    CutShownRows(rows + (footer ? 1 : 0));
+    // The loads set the count read: under the floating footer's row it takes that row to the
+    // new last row, with its undo steps, and the data rows above it are cut.
+    const int count = rows + (footer ? 1 : 0);
+    if (footerRowMoves && static_cast<int>(M.Shown.size()) > count)
+      std::rotate(M.Shown.begin() + count - 1, M.Shown.end() - 1, M.Shown.end());
+    CutShownRows(count);
     KeepModelNodes();
     Drop(false, all, 0, 0, true);
     // The text formats leave a cell they have no line for as it stands: a text an edit ended by
