@@ -1772,11 +1772,15 @@ class Walk {
     // starts.
     ClearModel();
     DropHiddenForLoad();
-    // The loads set the count read: under the floating footer's row it takes that row to the
-    // new last row, with its undo steps, and the data rows above it are cut.
+    // The loads set the count read: under the floating footer's row its undo steps go to the
+    // new last row, and those of the data rows cut above it go; the rows' marks stay by row.
     const int count = rows + (footer ? 1 : 0);
-    if (footerRowMoves && static_cast<int>(M.Shown.size()) > count)
-      std::rotate(M.Shown.begin() + count - 1, M.Shown.end() - 1, M.Shown.end());
+    if (footerRowMoves && static_cast<int>(M.Shown.size()) > count) {
+      std::vector<int> ids;
+      for (size_t d = static_cast<size_t>(count - 1); d < M.Shown.size(); ++d) ids.push_back(M.Shown[d].Id);
+      std::rotate(ids.begin(), ids.end() - 1, ids.end());
+      for (size_t d = static_cast<size_t>(count - 1), k = 0; d < M.Shown.size(); ++d, ++k) M.Shown[d].Id = ids[k];
+    }
     CutShownRows(count);
     KeepModelNodes();
     Drop(false, all, 0, 0, true);
