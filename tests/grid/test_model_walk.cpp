@@ -1723,9 +1723,9 @@ class Walk {
     // Whether an edit left open was ended by the load itself: its text is written after the
     // clear.
     bool typedInLoad = false;
-    // Whether the floating footer's row stands as a load of the text format starts (the CSV
-    // load reads a new footer row after the rows it reads).
-    bool footerRow = false;
+    // Whether the footer row is the last row as the load sets the count.
+    bool footerRowMoves = false;
+    auto footerRowAsLoaded = [&] { footerRowMoves = G->FooterRowShown() && G->FixedFooters() > 0; };
     if (How == 0) {
       name << "text format round trip";
       LevelsLeft();
@@ -1734,7 +1734,7 @@ class Walk {
       G->Clear();
       text.SetPosition(0);
       const bool written = LeftOpen.Written;
-      footerRow = G->FooterRowShown() && G->FixedFooters() > 0;
+      footerRowAsLoaded();
       G->LoadFromStream(&text);
       typedInLoad = LeftOpen.Open && !written && LeftOpen.Written;
     } else if (How == 2) {
@@ -1744,7 +1744,7 @@ class Walk {
       G->SaveToFile(path);
       G->Clear();
       const bool written = LeftOpen.Written;
-      footerRow = G->FooterRowShown() && G->FixedFooters() > 0;
+      footerRowAsLoaded();
       G->LoadFromFile(path);
       typedInLoad = LeftOpen.Open && !written && LeftOpen.Written;
       std::remove(path.c_str());
@@ -1759,6 +1759,7 @@ class Walk {
       if (footer && !standing) G->FloatingFooter()->SetVisible(true);
       G->SaveToCSV(path);
       G->Clear();
+      footerRowAsLoaded();
       G->LoadFromCSV(path);
       if (footer && !standing) G->FloatingFooter()->SetVisible(false);
       std::remove(path.c_str());
@@ -1771,11 +1772,22 @@ class Walk {
     // starts.
     ClearModel();
     DropHiddenForLoad();
-    // Under the floating footer's row a whole read in the text format takes that row, its
-    // marks and its undo steps to the new last row and cuts the data rows above it.
-    if (footerRow && static_cast<int>(M.Shown.size()) > rows && rows > 0)
-      std::rotate(M.Shown.begin() + rows - 1, M.Shown.end() - 1, M.Shown.end());
-    CutShownRows(rows + (footer ? 1 : 0));
+    // The loads set the count read. Under the floating footer's row the text format reads take
+    // that row, its marks and its undo steps to the new last row and cut the data rows above it;
+    // the delimited read moves only the undo steps (the steps of the rows cut go), the rows'
+    // marks stay by row.
+    const int count = rows + (footer ? 1 : 0);
+    if (footerRowMoves && count > 0 && static_cast<int>(M.Shown.size()) > count) {
+      if (How != 1) {
+        std::rotate(M.Shown.begin() + count - 1, M.Shown.end() - 1, M.Shown.end());
+      } else {
+        std::vector<int> ids;
+        for (size_t d = static_cast<size_t>(count - 1); d < M.Shown.size(); ++d) ids.push_back(M.Shown[d].Id);
+        std::rotate(ids.begin(), ids.end() - 1, ids.end());
+        for (size_t d = static_cast<size_t>(count - 1), k = 0; d < M.Shown.size(); ++d, ++k) M.Shown[d].Id = ids[k];
+      }
+    }
+    CutShownRows(count);
     KeepModelNodes();
     Drop(false, all, 0, 0, true);
     // The text formats leave a cell they have no line for as it stands: a text an edit ended by

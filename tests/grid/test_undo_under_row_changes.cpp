@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "RivGridFixture.h"
 #include "grid/base/BaseGridUndoRedo.h"
@@ -586,5 +587,46 @@ TEST(UndoUnderRowChanges, AWholeTextReadUnderTheFooterRowCutsTheStepsOfTheRowsIt
         EXPECT_EQ(t.grid->Cells(2, r), rec == "r5" && edited == 5 ? "edited" : "2:" + rec.substr(1)) << "row " << r;
       }
     }
+  std::remove(path.c_str());
+}
+
+// A delimited file read whole under the floating footer's row cuts the data rows past the lines
+// it reads: their steps go with them, and the footer row's follow it to the new last row. The
+// rows read are left as the load wrote them.
+TEST(UndoUnderRowChanges, AWholeDelimitedReadUnderTheFooterRowCutsTheStepsOfTheRowsItCuts) {
+  struct Case {
+    const char* Name;
+    int Edited;
+    int Hidden;  // a row hidden by hand before the read (-1: none)
+    int MaxRows;
+  };
+  const Case cases[] = {
+      {"a cut row", 2, -1, 0},
+      {"the footer row", 6, -1, 0},
+      {"a cut row, a row hidden below it", 2, 4, 0},
+      {"a row cut by the line limit", 2, -1, 2},
+      {"the footer row, by the line limit", 6, -1, 2},
+  };
+  const String path = ::testing::TempDir() + "undo_rows_" + std::to_string(getpid()) + ".csv";
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    UndoRows t;
+    t.Edit(2, k.Edited, "edited");
+    if (k.Hidden >= 0) t.grid->HideRow(k.Hidden);
+    t.grid->FloatingFooter()->SetVisible(true);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::fputs(k.MaxRows > 0 ? "a,1:a,2:a\r\nb,1:b,2:b\r\nc,1:c,2:c\r\nd,1:d,2:d\r\n" : "a,1:a,2:a\r\nb,1:b,2:b\r\n", f);
+    std::fclose(f);
+    t.grid->SetDelimiter(',');
+    t.grid->LoadFromCSV(path, k.MaxRows);
+    const int last = t.grid->RowCount() - 1;
+    ASSERT_LE(last, 3);
+    std::vector<String> read;
+    for (int r = 0; r <= last; ++r) read.push_back(t.grid->Cells(2, r));
+    t.undo->Undo();
+    for (int r = 0; r <= last; ++r)
+      EXPECT_EQ(t.grid->Cells(2, r), r == last && k.Edited == 6 ? String("2:6") : read[static_cast<size_t>(r)]) << "row " << r;
+    EXPECT_TRUE(t.grid->CheckGridRules({}).empty());
+  }
   std::remove(path.c_str());
 }

@@ -91,6 +91,9 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
   HideInplaceEdit();
   if (!Append) DropHiddenRowsForWholeLoad();
   if (ReplaceCells) ClearNormalCells();
+  // The count before any row is read: the count the load ends with may cut data rows above the
+  // footer row, and their undo steps go with them.
+  const int rowsBeforeLoad = RowCount();
 
   int r = r0;
   // The rows cut off by the count, kept past the rows, end here (appending only).
@@ -149,6 +152,7 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
   const int footerRows = FooterRowShown() ? std::max(FixedFooters(), 1) : FixedFooters();
   auto finish = [&] {
     FLoadWarning = GridCSV::UnclosedQuoteMessage(unclosedLines, firstUnclosed);
+    if (!Append) DropUndoOfRowsCutUnderFooter(r + footerRows, rowsBeforeLoad);
     SetRowCountForLoad(r + footerRows);
     FMaxRowCount = RowCount();
     const int last = RowCount() - 1;

@@ -1957,6 +1957,12 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Its first part, for a load to take before it weighs what it writes onto merged blocks:
   // the rows contracted nodes hide come back, so that the rows weighed are the rows written.
   void OpenNodesForWholeLoad();
+  // Before a whole load sets the row count to NewRows under the floating footer's row: the count
+  // takes that row to the new last row and cuts the data rows above it, while the load leaves
+  // the undo steps by row. The cut rows' steps go here, and the footer row's follow it.
+  // OldRows: the count the load found once no row was hidden, for a load that changes the count
+  // on its way (-1: the count now).
+  void DropUndoOfRowsCutUnderFooter(int NewRows, int OldRows = -1);
   // Real rows: whether one of them is a footer row (shown as the footer, so never hidden).
   bool RunHoldsAFooterRow(int FromRow, int ToRow) const;
   // HideRows (real rows) storing the rows at the given level of the hidden-row store.

@@ -516,6 +516,17 @@ void TRivErodovOzar::OpenNodesForWholeLoad() {
   }
 }
 
+void TRivErodovOzar::DropUndoOfRowsCutUnderFooter(int NewRows, int OldRows) {
+  const int oldRows = OldRows < 0 ? RowCount() : OldRows;
+  if (FUndoRedo == nullptr || !FooterRowShown() || FFixedFooters <= 0 || NewRows < 1 || NewRows >= oldRows) return;
+  if (OldRows < 0) {
+    FUndoRedo->RowsRemoved(RealRowsOfRun(NewRows - 1, oldRows - NewRows));
+  } else {
+    // Counted after the hidden rows went: every row was shown, its real row its display row.
+    FUndoRedo->RowsRemoved(NewRows - 1, oldRows - NewRows);
+  }
+}
+
 void TRivErodovOzar::DropHiddenRowsForWholeLoad() {
   OpenNodesForWholeLoad();
   if (FGridItems.Count() > 0) {
