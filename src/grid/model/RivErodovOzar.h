@@ -1960,9 +1960,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Before a whole load sets the row count to NewRows under the floating footer's row: the count
   // takes that row to the new last row and cuts the data rows above it, while the load leaves
   // the undo steps by row. The cut rows' steps go here, and the footer row's follow it.
-  // OldRows: the count the load found once no row was hidden, for a load that changes the count
-  // on its way (-1: the count now).
-  void DropUndoOfRowsCutUnderFooter(int NewRows, int OldRows = -1);
+  // OldRows: the count the load found once no row was hidden (it changes the count on its way).
+  void DropUndoOfRowsCutUnderFooter(int NewRows, int OldRows);
   // Real rows: whether one of them is a footer row (shown as the footer, so never hidden).
   bool RunHoldsAFooterRow(int FromRow, int ToRow) const;
   // HideRows (real rows) storing the rows at the given level of the hidden-row store.

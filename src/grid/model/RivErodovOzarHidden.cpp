@@ -501,12 +501,7 @@ void TRivErodovOzar::ShowAllStoredRows(int KeepLast) {
   RestoreHiddenItems(std::move(items), KeepLast);
 }
 
-// A load of a whole grid gives the grid the rows it reads: a row hidden by hand or by a filter
-// is a row of the grid being replaced, and kept it would come back later among the rows read.
-// Such rows go for good, each as RemoveRows takes a row (spans, blocks, flags, controls follow),
-// the rows hidden under a node in them too; the filter's levels go with them, its items stay for
-// the rows read. A shown node's cell stands through a load that does not clear it: the rows it
-// hides come back first, as rows the load writes over, and it stands open.
+// The rows contracted nodes hide come back before a whole load weighs what it writes.
 void TRivErodovOzar::OpenNodesForWholeLoad() {
   if (FGridItems.Count() > 0 && FNumNodes > 0) {
     ExpandAll();
@@ -517,16 +512,17 @@ void TRivErodovOzar::OpenNodesForWholeLoad() {
 }
 
 void TRivErodovOzar::DropUndoOfRowsCutUnderFooter(int NewRows, int OldRows) {
-  const int oldRows = OldRows < 0 ? RowCount() : OldRows;
-  if (FUndoRedo == nullptr || !FooterRowShown() || FFixedFooters <= 0 || NewRows < 1 || NewRows >= oldRows) return;
-  if (OldRows < 0) {
-    FUndoRedo->RowsRemoved(RealRowsOfRun(NewRows - 1, oldRows - NewRows));
-  } else {
-    // Counted after the hidden rows went: every row was shown, its real row its display row.
-    FUndoRedo->RowsRemoved(NewRows - 1, oldRows - NewRows);
-  }
+  if (FUndoRedo == nullptr || !FooterRowShown() || FFixedFooters <= 0 || NewRows < 1 || NewRows >= OldRows) return;
+  // Counted after the hidden rows went: every row was shown, its real row its display row.
+  FUndoRedo->RowsRemoved(NewRows - 1, OldRows - NewRows);
 }
 
+// A load of a whole grid gives the grid the rows it reads: a row hidden by hand or by a filter
+// is a row of the grid being replaced, and kept it would come back later among the rows read.
+// Such rows go for good, each as RemoveRows takes a row (spans, blocks, flags, controls follow),
+// the rows hidden under a node in them too; the filter's levels go with them, its items stay for
+// the rows read. A shown node's cell stands through a load that does not clear it: the rows it
+// hides come back first, as rows the load writes over, and it stands open.
 void TRivErodovOzar::DropHiddenRowsForWholeLoad() {
   OpenNodesForWholeLoad();
   if (FGridItems.Count() > 0) {
