@@ -345,7 +345,9 @@ void TRivErodovOzar::OwnerFormResize(TObject* Sender) {
     } catch (const std::exception&) {
     }
   }
-  if (ColumnSize()->Stretch()) DoStretchColumn(ColumnSize()->StretchColumn);
+  // As for the grid's own resize: a stretch column the shown columns no longer reach (hidden,
+  // removed, grouped out) is left alone rather than raising out of the form's resize.
+  if (ColumnSize()->Stretch() && StretchColumnShown()) DoStretchColumn(ColumnSize()->StretchColumn);
 }
 
 void TRivErodovOzar::ChainOwnerFormResize() {

@@ -29,7 +29,10 @@ void TRivErodovOzar::UpdateSearchFooter() {
   if (ComponentState().Contains(csLoading)) return;
   TSearchFooter& s = *FSearchFooter;
   TSearchPanel& p = *FSearchPanel;
-  if ((p.HiliteButton()->Down() && p.Visible() && !s.Visible()) || s.AlwaysHighLight) UnHilightInGrid(false);
+  // The footer's highlighting is taken out of the fixed cells too, here and below: it was made
+  // in the cells that were not fixed then, and fixed rows, columns or footer rows set since
+  // (the floating footer's row among them) would otherwise keep it for good.
+  if ((p.HiliteButton()->Down() && p.Visible() && !s.Visible()) || s.AlwaysHighLight) UnHilightInGrid(true);
   // The button down says the matches are highlighted: once hiding took them out it comes up,
   // or the footer shown again would show it down over a grid with nothing highlighted.
   if (p.HiliteButton()->Down() && p.Visible() && !s.Visible()) p.HiliteButton()->SetDown(false);
@@ -159,7 +162,7 @@ void TRivErodovOzar::SearchEditChange(TObject* Sender) {
   if (FSearchFooter->SearchDirection == sdLeftRight) p += fnDirectionLeftRight;
   FFindParams = p;
   if (!text.empty()) {
-    UnHilightInGrid(false);
+    UnHilightInGrid(true);
     SearchCell = Find(TPoint{-1, -1}, text, p);
     DoSearchFooterAction(text, SearchCell.X, SearchCell.Y, saFindFirst);
     if (SearchCell.X == -1) {
@@ -176,7 +179,7 @@ void TRivErodovOzar::SearchEditChange(TObject* Sender) {
     }
   } else {
     SetSearchEditColor(clWindow);
-    UnHilightInGrid(false);
+    UnHilightInGrid(true);
   }
   const int k = FloatingFooterVisible() ? 2 : 0;
   if (Row() > TopRow() + VisibleRowCount() - 2 - k && VisibleRowCount() + FixedRows() + k < RowCount())
@@ -228,5 +231,5 @@ void TRivErodovOzar::SearchHighlightClick(TObject*) {
   if (FSearchPanel->HiliteButton()->Down())
     HilightInGrid(false, FSearchPanel->MatchCase()->Checked(), FSearchPanel->Edit()->Text());
   else
-    UnHilightInGrid(false);
+    UnHilightInGrid(true);
 }

@@ -211,8 +211,9 @@ TEST_F(GridWheelPanZoom, StretchingFillsTheClientWidthAndRefusesIndexesOutsideTh
 }
 
 // A stretch column that the columns no longer reach (hidden, removed, grouped out, cut off by a
-// smaller count) is left alone by the changes of the count and of the grid's size: the change
-// itself is done whole and raises nothing, and the column is stretched again once it is back.
+// smaller count) is left alone by the changes of the count and of the size of the grid or its
+// form: the change itself is done whole and raises nothing, and the column is stretched again
+// once it is back.
 TEST_F(GridWheelPanZoom, AStretchColumnPastTheColumnsLeavesCountAndSizeChangesWhole) {
   struct Case {
     const char* Name;
@@ -236,6 +237,8 @@ TEST_F(GridWheelPanZoom, AStretchColumnPastTheColumnsLeavesCountAndSizeChangesWh
     EXPECT_NO_THROW(c.Change(*grid));
     EXPECT_EQ(grid->ColCount(), c.Cols);
     EXPECT_NO_THROW(grid->SetBounds(0, 0, 500, 360));
+    auto* form = static_cast<TControl*>(grid->Owner());
+    EXPECT_NO_THROW(form->SetBounds(0, 0, form->Width() + 20, form->Height())) << "the form resized";
     if (String(c.Name) == "Group") {
       EXPECT_EQ(grid->RowCount(), 6) << "two headers";
       EXPECT_TRUE(grid->IsNode(1));

@@ -2,12 +2,15 @@
 // buttons driving the grid's search, headless.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ToolsFixture.h"
 #include "classlib/Forms.h"
 #include "classlib/Messages.h"
 #include "classlib/PlatformInfo.h"
 #include "classlib/WinApi.h"
 #include "grid/base/RivObjControls.h"
+#include "grid/paint/FloatingFooter.h"
 #include "grid/tools/SearchPanel.h"
 
 using namespace gridtools;
@@ -156,6 +159,51 @@ TEST_F(GridSearchFooterPanel, ClosingWithTheHighlightButtonDownLetsItUp) {
   click();
   EXPECT_TRUE(button->Down());
   EXPECT_EQ(grid->Cells(0, 3), "<hi>An</hi>ser");
+}
+
+// The footer takes out every highlight it made, also from cells that became fixed (fixed rows,
+// columns or footer rows, the floating footer's row) since it highlighted them: closed, released
+// or with a new text typed.
+TEST(GridSearchFooterHighlighted, ItsHighlightComesOutOfCellsThatBecameFixedMeanwhile) {
+  const struct {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> Change;
+  } changes[] = {
+      {"fixed column", [](TRivErodovOzar& G) { G.SetFixedCols(1); }},
+      {"fixed rows", [](TRivErodovOzar& G) { G.SetFixedRows(2); }},
+      {"fixed footer row", [](TRivErodovOzar& G) { G.SetFixedFooters(1); }},
+      {"floating footer", [](TRivErodovOzar& G) {
+         G.FloatingFooter()->SetHeight(24);
+         G.FloatingFooter()->SetVisible(true);
+       }},
+  };
+  const struct {
+    const char* Name;
+    std::function<void(TRivErodovOzar&, TSearchPanel&)> Out;
+  } ways[] = {
+      {"closed", [](TRivErodovOzar&, TSearchPanel& P) { P.ExitButton()->Click(); }},
+      {"released", [](TRivErodovOzar& G, TSearchPanel& P) {
+         P.HiliteButton()->SetDown(false);
+         G.SearchHighlightClick(&P);
+       }},
+      {"retyped", [](TRivErodovOzar&, TSearchPanel& P) { P.Edit()->SetText("zz"); }},
+  };
+  for (const auto& change : changes)
+    for (const auto& way : ways) {
+      SCOPED_TRACE(::testing::Message() << change.Name << ", " << way.Name);
+      auto grid = GridOf({{"Anas", "x"}, {"Bubo", "an"}, {"Anser", "z"}, {"Corvus", "an"}});
+      grid->SearchFooter()->SetVisible(true);
+      TSearchPanel* panel = grid->SearchPanel();
+      panel->Edit()->SetText("an");
+      panel->HiliteButton()->SetDown(true);
+      grid->SearchHighlightClick(panel);
+      ASSERT_EQ(grid->Cells(0, 1), "<hi>An</hi>as");
+      change.Change(*grid);
+      way.Out(*grid, *panel);
+      for (int r = 0; r < grid->RowCount(); ++r)
+        for (int c = 0; c < grid->AllColCount(); ++c)
+          EXPECT_EQ(grid->Cells(c, r).find("<hi>"), String::npos) << c << ", " << r << ": " << grid->Cells(c, r);
+    }
 }
 
 // With AlwaysHighLight the typed text is highlighted at once, and pressing the button highlights
