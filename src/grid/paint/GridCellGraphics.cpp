@@ -9,6 +9,7 @@
 #include "classlib/Graphics.h"
 #include "classlib/ImgList.h"
 #include "classlib/Picture.h"
+#include "grid/base/HTMLTextOperations.h"
 #include "grid/base/RivObjLists.h"
 #include "grid/base/ZudAzudDraw.h"
 #include "grid/model/GridCellDrawer.h"
@@ -223,7 +224,8 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
       } else {
         String checkTrue = CheckTrue;
         GetCheckTrue(RCol, ARow, checkTrue);
-        DrawCheckBox(D, Cells(RCol, ARow) == checkTrue, look.ControlStyle(), false, editable);
+        // A search's highlight around the value is no part of the box's state.
+        DrawCheckBox(D, WithoutHighlights(Cells(RCol, ARow)) == checkTrue, look.ControlStyle(), false, editable);
       }
       break;
     }

@@ -76,6 +76,16 @@ TEST_F(CellGraphicsPainter, DataCheckBoxIsCheckedExactlyWhenTheTextIsCheckTrue) 
   EXPECT_EQ(CountIn(grid_->CellRect(1, 3), 0x21A121), 0);
 }
 
+// A search's highlight around a data box's value leaves the box as ticked as the value is.
+TEST_F(CellGraphicsPainter, AHighlightedDataCheckBoxShowsItsValue) {
+  grid_->ControlLook()->SetControlStyle(RivGrid::csWinXP);
+  grid_->AddCheckBox(1, 1, true, true);
+  grid_->HilightInCell(false, 1, 1, "Y");
+  ASSERT_EQ(grid_->Cells(1, 1), "<hi>Y</hi>");
+  Paint();
+  EXPECT_GT(CountIn(grid_->CellRect(1, 1), 0x21A121), 4);
+}
+
 TEST_F(CellGraphicsPainter, CentredCheckBoxStandsBesideItsTextAndADataCheckBoxAlone) {
   grid_->ControlLook()->SetControlStyle(RivGrid::csWinXP);
   grid_->OnGetAlignment = [](TObject*, int, int, TAlignment& HA, TVAlignment&) { HA = taCenter; };
