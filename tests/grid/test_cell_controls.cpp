@@ -108,6 +108,34 @@ TEST(CellCheckBoxes, StatesOfEveryKindAndTheirQueries) {
   EXPECT_FALSE(grid->HasCheckBox(1, 2));
 }
 
+// A search's highlight or mark in a data box's text is no part of its state: the box reads,
+// toggles, sorts and is removed by that state, and adding a box keeps the value there.
+TEST(CellCheckBoxes, ADataBoxHighlightedBySearchKeepsItsState) {
+  auto grid = MakeGrid(3, 5);
+  for (int r = 1; r < 5; ++r) grid->SetCells(0, r, "r" + IntToStr(r));
+  grid->AddCheckBox(1, 1, true, true);
+  grid->AddCheckBox(1, 2, false, true);
+  grid->CreateCellGraphic(1, 3)->CellType = ctVirtCheckBox;
+  grid->SetCells(1, 3, "Y");
+  grid->SetCells(1, 4, "Y");
+  grid->HilightInCol(false, false, 1, "Y");
+  grid->MarkInCol(false, false, 1, "N");
+  ASSERT_EQ(grid->Cells(1, 1), "<hi>Y</hi>");
+  grid->AddCheckBox(1, 4, false, true);
+  EXPECT_EQ(grid->Cells(1, 4), "<hi>Y</hi>") << "adding the box kept the value";
+  bool state = false;
+  for (int r : {1, 3, 4}) EXPECT_TRUE(grid->GetCheckBoxState(1, r, state) && state) << r;
+  EXPECT_TRUE(grid->GetCheckBoxState(1, 2, state) && !state);
+  EXPECT_TRUE(grid->ToggleCheckBox(1, 1));
+  EXPECT_EQ(grid->Cells(1, 1), "N");
+  EXPECT_TRUE(grid->ToggleCheckBox(1, 3));
+  EXPECT_EQ(grid->Cells(1, 3), "N");
+  grid->RemoveCheckedRows(1, true);
+  std::vector<String> rows;
+  for (int r = 1; r < grid->RowCount(); ++r) rows.push_back(grid->Cells(0, r));
+  EXPECT_EQ(rows, (std::vector<String>{"r1", "r2", "r3"}));
+}
+
 TEST(CellCheckBoxes, TogglingReportsColumnFirstAndUndoesToTheOldState) {
   auto grid = EditableGrid();
   TRivGridUndoRedo undo(nullptr);

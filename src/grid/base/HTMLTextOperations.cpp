@@ -198,6 +198,8 @@ String DecodeEntityTable(const String& S, const THTMLEntity* Table, size_t Count
   return result;
 }
 
+// One pass from left to right: a character an entity gives never joins the text after it into
+// another entity, so "&amp;eacute;" (the encoding of the text "&eacute;") decodes to that text.
 String HTMLDecodeEntities(const String& S) {
   const std::vector<THTMLEntity>& table = DecodedEntities();
   return DecodeEntityTable(S, table.data(), table.size(), false);

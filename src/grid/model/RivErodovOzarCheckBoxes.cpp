@@ -4,6 +4,7 @@
 
 #include "classlib/GraphicsObjects.h"
 #include "grid/base/BaseGridUndoRedo.h"
+#include "grid/base/HTMLTextOperations.h"
 #include "grid/model/RivErodovOzar.h"
 
 namespace {
@@ -48,9 +49,11 @@ int TRivErodovOzar::CheckCellHookRow(const TCheckCell& Cell) {
   return Cell.DisplayRow >= 0 ? Cell.DisplayRow : Cell.RealRow;
 }
 
+// The box's value: a search's highlight or mark tags around it are no part of it, or a
+// highlighted "Y" would read unticked and a click on it would leave it ticked.
 String TRivErodovOzar::CheckCellText(const TCheckCell& Cell) {
-  if (Cell.Hidden != nullptr) return Cell.Hidden->Items()->Strings(Cell.Col);
-  return Cells(Cell.Col, Cell.DisplayRow);
+  if (Cell.Hidden != nullptr) return WithoutHighlights(Cell.Hidden->Items()->Strings(Cell.Col));
+  return WithoutHighlights(Cells(Cell.Col, Cell.DisplayRow));
 }
 
 // A hidden row's text is written where the row is kept, never into a shown row.

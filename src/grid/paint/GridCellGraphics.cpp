@@ -9,6 +9,7 @@
 #include "classlib/Graphics.h"
 #include "classlib/ImgList.h"
 #include "classlib/Picture.h"
+#include "grid/base/HTMLTextOperations.h"
 #include "grid/base/RivObjLists.h"
 #include "grid/base/ZudAzudDraw.h"
 #include "grid/model/GridCellDrawer.h"
@@ -148,6 +149,8 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
                          IsShownRowSelected(*this, ARow) && ACol >= FixedCols()));
   bool editable = true;
 
+  // A value a graphic shows (an image index, a box's state, a number) is read without the
+  // highlight or mark tags a search put around it.
   switch (type) {
     case ctBitmap: {
       auto* bitmap = dynamic_cast<TBitmap*>(g.CellBitmap);
@@ -173,7 +176,7 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
       break;
     case ctDataImage:
       if (TCustomImageList* images = GetGridImages()) {
-        const int index = StrToIntDef(Cells(RCol, ARow), 0) + g.CellIndex;
+        const int index = StrToIntDef(WithoutHighlights(Cells(RCol, ARow)), 0) + g.CellIndex;
         if (index >= 0 && index < images->Count()) DrawListImage(ACanvas, images, D.Left, D.Top, index);
       }
       break;
@@ -223,7 +226,7 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
       } else {
         String checkTrue = CheckTrue;
         GetCheckTrue(RCol, ARow, checkTrue);
-        DrawCheckBox(D, Cells(RCol, ARow) == checkTrue, look.ControlStyle(), false, editable);
+        DrawCheckBox(D, WithoutHighlights(Cells(RCol, ARow)) == checkTrue, look.ControlStyle(), false, editable);
       }
       break;
     }
@@ -275,7 +278,7 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
     case ctRangeIndicator:
       R = Rect(R.Left + look.ProgressMarginX(), R.Top + look.ProgressMarginY(), R.Right - look.ProgressMarginX(),
                R.Bottom - look.ProgressMarginY());
-      DrawRangeIndicator(ACanvas, R, StrToIntDef(Cells(RCol, ARow), 0), g.CellIconColor, g.CellBitmapColor,
+      DrawRangeIndicator(ACanvas, R, StrToIntDef(WithoutHighlights(Cells(RCol, ARow)), 0), g.CellIconColor, g.CellBitmapColor,
                          g.CellBoolean, g.CellIndex);
       break;
     case ctXPProgress: {
@@ -293,7 +296,7 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
       a.CompletionSmooth = pa.CompletionSmooth(), a.ShowGradient = pa.ShowGradient();
       a.Font = Font(), a.FontColor = pa.CompleteFontColor(), a.Steps = pa.Steps();
       a.BackgroundColor = pa.UnCompleteColor() != clNone ? pa.UnCompleteColor() : ACanvas->Brush()->Color();
-      const double percent = ProgressPercentage(StrToIntDef(Cells(RCol, ARow), 0), g.CellErrFrom, g.CellErrLen);
+      const double percent = ProgressPercentage(StrToIntDef(WithoutHighlights(Cells(RCol, ARow)), 0), g.CellErrFrom, g.CellErrLen);
       DrawStyledProgressBar(ACanvas, R, static_cast<int>(std::lround(percent)), a);
       break;
     }

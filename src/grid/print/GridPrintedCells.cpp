@@ -589,7 +589,7 @@ void TGridPrintEngine::PrintGraphic(const TCellGraphic& Graphic, const TRect& Pl
     if (Graphic.CellType == ctDataCheckBox || Graphic.CellType == ctVirtCheckBox) {
       String checkTrue = FGrid.CheckTrue;
       FGrid.GetCheckTrue(rcol, ARow, checkTrue);
-      checked = FGrid.Cells(rcol, ARow) == checkTrue;
+      checked = WithoutHighlights(FGrid.Cells(rcol, ARow)) == checkTrue;
     }
     if (checked) {
       FCanvas->MoveTo(box.Left + side / 5, box.Top - side / 2);

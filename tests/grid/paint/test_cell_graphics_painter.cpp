@@ -76,6 +76,16 @@ TEST_F(CellGraphicsPainter, DataCheckBoxIsCheckedExactlyWhenTheTextIsCheckTrue) 
   EXPECT_EQ(CountIn(grid_->CellRect(1, 3), 0x21A121), 0);
 }
 
+// A search's highlight around a data box's value leaves the box as ticked as the value is.
+TEST_F(CellGraphicsPainter, AHighlightedDataCheckBoxShowsItsValue) {
+  grid_->ControlLook()->SetControlStyle(RivGrid::csWinXP);
+  grid_->AddCheckBox(1, 1, true, true);
+  grid_->HilightInCell(false, 1, 1, "Y");
+  ASSERT_EQ(grid_->Cells(1, 1), "<hi>Y</hi>");
+  Paint();
+  EXPECT_GT(CountIn(grid_->CellRect(1, 1), 0x21A121), 4);
+}
+
 TEST_F(CellGraphicsPainter, CentredCheckBoxStandsBesideItsTextAndADataCheckBoxAlone) {
   grid_->ControlLook()->SetControlStyle(RivGrid::csWinXP);
   grid_->OnGetAlignment = [](TObject*, int, int, TAlignment& HA, TVAlignment&) { HA = taCenter; };
@@ -185,6 +195,31 @@ TEST_F(CellGraphicsPainter, XPProgressShowsItsPercentageOfTheRange) {
   EXPECT_EQ(shown(1), "25%");
   EXPECT_EQ(shown(2), "0%") << "an empty range below its end";
   EXPECT_EQ(shown(3), "100%") << "an empty range at its end";
+}
+
+// A number a search highlighted keeps its place in a range indicator and its percentage in a
+// progress bar: row 2 holds row 1's numbers with the highlight around them.
+TEST_F(CellGraphicsPainter, HighlightedNumbersKeepTheirIndicatorsAndProgress) {
+  grid_->ProgressAppearance()->SetShowPercentage(true);
+  for (int r : {1, 2}) {
+    grid_->AddRangeIndicator(1, r, 10, clRed, clGreen, true);
+    grid_->SetCells(1, r, "-6");
+    grid_->AddRivProgress(2, r, 0, 200);
+    grid_->SetCells(2, r, "50");
+  }
+  grid_->HilightInRow(false, false, 2, "6");
+  grid_->HilightInCell(false, 2, 2, "50");
+  ASSERT_EQ(grid_->Cells(1, 2), "-<hi>6</hi>");
+  const std::vector<TCanvasCall> calls = Record();
+  Paint();
+  EXPECT_EQ(CountIn(grid_->CellRect(1, 2), clRed), CountIn(grid_->CellRect(1, 1), clRed));
+  EXPECT_GT(CountIn(grid_->CellRect(1, 2), clRed), 0);
+  String shown;
+  for (const TCanvasCall& c : calls)
+    if ((c.Op == "DrawText" || c.Op == "TextOut" || c.Op == "TextRect") && !c.Points.empty() &&
+        grid_->CellRect(2, 2).Contains(c.Points[0]))
+      shown += c.Text;
+  EXPECT_EQ(shown, "25%");
 }
 
 TEST_F(CellGraphicsPainter, CommentMarkSitsInTheTopRightCorner) {

@@ -374,6 +374,17 @@ TEST(PrintedCells, CheckBoxesPrintTheirPresentStateAndTheFlatStyle) {
   }
 }
 
+// A search's highlight around a data box's value prints the box as ticked as the value is.
+TEST(PrintedCells, AHighlightedDataCheckBoxPrintsItsValue) {
+  auto grid = rivgrid::MakeGrid(3, 3);
+  grid->PrintSettings()->PrintGraphics = true;
+  grid->PrintSettings()->Borders = TPrintBorders::pbNoborder;
+  grid->AddCheckBox(1, 1, true, true);
+  grid->HilightInCell(false, 1, 1, "Y");
+  ASSERT_EQ(grid->Cells(1, 1), "<hi>Y</hi>");
+  EXPECT_EQ(PrintedTick(*grid).first, 2);
+}
+
 }  // namespace
 
 namespace {

@@ -362,6 +362,38 @@ TEST(GridHighlight, UntaggingAColumnOrTheGridReachesRowsHiddenSince) {
   EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"abc1", "<hi>abc</hi>2", "abc3"}));
 }
 
+// With a fixed footer row, rows hidden by a filter or by hand may leave no data row shown: the
+// removals over the grid and over a column still reach them.
+TEST(GridHighlight, UntaggingReachesEveryRecordHiddenAboveAFooterRow) {
+  const struct {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> Hide;
+  } hides[] = {
+      {"a filter keeping nothing",
+       [](TRivErodovOzar& G) {
+         TFilterData* f = G.Filter()->Add();
+         f->Column = 1;
+         f->Condition = "none";
+         G.ApplyFilter();
+       }},
+      {"every record by hand", [](TRivErodovOzar& G) { G.HideRows(1, 3); }},
+  };
+  for (const auto& hide : hides) {
+    SCOPED_TRACE(hide.Name);
+    auto grid = GridOf({{"ab1", "k"}, {"ab2", "k"}, {"ab3", "k"}, {"sum", ""}});
+    grid->SetFixedFooters(1);
+    grid->HilightInGrid(false, false, "ab");
+    grid->MarkInCol(false, false, 0, "ab");
+    hide.Hide(*grid);
+    grid->UnHilightInGrid(false);
+    grid->UnMarkInCol(false, 0);
+    grid->RemoveAllFilters();
+    grid->UnHideRowsAll();
+    EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"ab1", "ab2", "ab3", "sum"}));
+    EXPECT_EQ(grid->CheckGridRules({"hi", "e"}), std::vector<String>{});
+  }
+}
+
 // A row a filter hides keeps, while the grid is grouped, the text of the grouped column apart
 // from its cells; untagging the whole grid takes the tags out of that text too, so ungrouping
 // and showing the rows again gives every text back as it was.
