@@ -493,15 +493,19 @@ void TRivErodovOzar::HandleKeyDown(Word& Key, TShiftState Shift) {
   const int rowBefore = Row();
   TBaseGrid::KeyDown(Key, Shift);
   if (UseEnabledRows && Navigation()->SkipDisabledRows && Row() == rowBefore) {
+    // A merged block is one cell, reached at the row that shows its value: a row it covers
+    // below that one is no place to stop, whether or not that row is enabled (the block's own
+    // row decides).
+    const auto canStop = [this](int r) { return IsRowEnabled(r) && ShownBaseCell(Col(), r).Y == r; };
     if (Key == VK_UP) {
       for (int r = Row() - 1; r >= FixedRows(); --r)
-        if (IsRowEnabled(r)) {
+        if (canStop(r)) {
           SetRow(r);
           break;
         }
     } else if (Key == VK_DOWN) {
       for (int r = Row() + 1; r < RowCount(); ++r)
-        if (IsRowEnabled(r)) {
+        if (canStop(r)) {
           SetRow(r);
           break;
         }

@@ -896,3 +896,43 @@ TEST_F(GridKeyboardKeys, LeftAndRightInRowSelectModeScrollOneColumn) {
     EXPECT_EQ(heard, 1);
   }
 }
+
+// Up and Down go on past disabled rows to the next row a user may stand on. A merged block is
+// one cell there: a row it covers below the row showing its value is stepped over, so the
+// current cell never lands inside a block, and a block whose own row is disabled is not edited
+// through one of its enabled covered rows.
+TEST_F(GridKeyboardKeys, SkippingDisabledRowsStepsOverMergedBlocks) {
+  struct Case {
+    const char* name;
+    std::vector<int> disabled;
+    int from;
+    Word key;
+    int row;
+  };
+  // The block stands in column 2 over rows 6 to 8.
+  const Case cases[] = {
+      {"down onto a block whose row is disabled", {6}, 5, VK_DOWN, 9},
+      {"up into a block whose row is disabled", {6, 8}, 9, VK_UP, 5},
+      {"down off the block onto a disabled row", {9}, 6, VK_DOWN, 10},
+      {"up onto a block whose row is enabled", {8}, 9, VK_UP, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    grid->SetOptions(grid->Options() + goEditing);
+    grid->UseEnabledRows = true;
+    grid->MergeCells(2, 6, 1, 3);
+    grid->SetCells(2, 6, "BLOCK");
+    for (int r : c.disabled) grid->SetRowEnabled(r, false);
+    grid->FocusCell(2, c.from);
+    Press(c.key);
+    EXPECT_EQ(grid->Row(), c.row);
+    EXPECT_EQ(grid->BaseCell(grid->Col(), grid->Row()), Point(grid->Col(), grid->Row())) << "no covered cell is current";
+    grid->Perform(WM_CHAR, 'z', 0);
+    Press(VK_RETURN);
+    grid->Perform(WM_CHAR, '\r', 0);
+    EXPECT_EQ(grid->Cells(2, 7), c.row == 6 ? "z" : "BLOCK");
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+  }
+}
