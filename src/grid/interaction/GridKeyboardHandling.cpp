@@ -349,7 +349,8 @@ bool TRivErodovOzar::HomeEndStep(Word Key, TShiftState Shift, bool KeepLeft, int
   }
 }
 
-// Arrows step over cells the grid reports fixed inside the data area.
+// Arrows step over cells the grid reports fixed inside the data area. The cell reached may lie
+// in a merged block: the block's cell that shows its value becomes current, as after any move.
 bool TRivErodovOzar::SkipFixedCellsStep(Word Key) {
   const bool rtl = UseRightToLeftAlignment();
   const int c = Col();
@@ -360,6 +361,7 @@ bool TRivErodovOzar::SkipFixedCellsStep(Word Key) {
     while (n >= FixedCols() && IsFixed(n, r)) --n;
     if (n < FixedCols()) return false;
     SetCol(n);
+    MoveToBaseCell();
     return true;
   }
   if ((Key == VK_RIGHT && !rtl) || (Key == VK_LEFT && rtl)) {
@@ -369,6 +371,7 @@ bool TRivErodovOzar::SkipFixedCellsStep(Word Key) {
     while (n <= last && IsFixed(n, r)) ++n;
     if (n > last) return false;
     SetCol(n);
+    MoveToBaseCell();
     return true;
   }
   if (Key == VK_UP) {
@@ -377,6 +380,7 @@ bool TRivErodovOzar::SkipFixedCellsStep(Word Key) {
     while (n >= FixedRows() && IsFixed(c, n)) --n;
     if (n < FixedRows()) return false;
     SetRow(n);
+    MoveToBaseCell();
     return true;
   }
   if (Key == VK_DOWN) {
@@ -386,6 +390,7 @@ bool TRivErodovOzar::SkipFixedCellsStep(Word Key) {
     while (n <= last && IsFixed(c, n)) ++n;
     if (n > last) return false;
     SetRow(n);
+    MoveToBaseCell();
     return true;
   }
   return false;

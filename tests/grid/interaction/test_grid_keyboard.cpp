@@ -154,6 +154,41 @@ TEST_F(GridKeyboardKeys, SteppingOverAFixedCellMovesTheSelectionRectangle) {
   grid->OnIsFixedCell = nullptr;
 }
 
+// A step over fixed cells that ends in a merged block makes the block's own cell current, as any
+// other move does: no covered cell is ever current, and what is typed there is the block's.
+TEST_F(GridKeyboardKeys, SteppingOverFixedCellsIntoABlockLandsOnItsBase) {
+  struct Case {
+    const char* name;
+    TRect block;  // base column and row, spans
+    int fixedCol, fixedRow;
+    TPoint from;
+    Word key;
+    TPoint current;
+  };
+  const Case cases[] = {
+      {"left", {1, 2, 2, 1}, 3, -1, {4, 2}, VK_LEFT, {1, 2}},
+      {"up", {2, 1, 1, 2}, -1, 3, {2, 4}, VK_UP, {2, 1}},
+      {"right", {4, 2, 2, 1}, 3, -1, {2, 2}, VK_RIGHT, {4, 2}},
+      {"down", {2, 4, 1, 2}, -1, 3, {2, 2}, VK_DOWN, {2, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    grid->SetOptions(grid->Options() + goEditing);
+    grid->MergeCells(c.block.Left, c.block.Top, c.block.Right, c.block.Bottom);
+    grid->SetCells(c.block.Left, c.block.Top, "BLOCK");
+    grid->OnIsFixedCell = [&c](TObject*, int ARow, int ACol, bool& IsFixed) {
+      IsFixed = (ACol == c.fixedCol || ARow == c.fixedRow) && ACol > 0 && ARow > 0;
+    };
+    grid->FocusCell(c.from.X, c.from.Y);
+    Press(c.key);
+    EXPECT_EQ(Point(grid->Col(), grid->Row()), c.current);
+    EXPECT_EQ(Sel(), (TGridRect{c.current.X, c.current.Y, c.current.X, c.current.Y}));
+    grid->OnIsFixedCell = nullptr;
+  }
+}
+
 TEST_F(GridKeyboardKeys, ScrollOnlyKeysMoveTheTopRowAndNeverTheCellNorTheKeyEvent) {
   grid->Navigation()->MoveScrollOnly = true;
   int keyDowns = 0;
