@@ -417,9 +417,13 @@ void TRivErodovOzar::InsertRowStep() {
       InsertOneRow(current);
       if (Row() != current) SetRow(current);
     } else {
-      inserted = current + 1 < RowCount() ? RealRowIndex(current + 1) : AllRowCount();
-      InsertOneRow(current + 1);
-      if (current + 1 < RowCount()) SetRow(current + 1);
+      // The row after the current cell: a merged block there is one cell, so the new row goes
+      // below the block's last shown row, not into the block (which would make a covered row
+      // of the block current).
+      const int after = ShownFullCell(Col(), current).Bottom + 1;
+      inserted = after < RowCount() ? RealRowIndex(after) : AllRowCount();
+      InsertOneRow(after);
+      if (after < RowCount()) SetRow(after);
     }
   }
   if (OnAutoInsertRow) OnAutoInsertRow(this, inserted);

@@ -335,6 +335,43 @@ TEST_F(GridKeyboardKeys, InsertAndDeleteActOnTheCurrentRowWithRowsHiddenAbove) {
     }
 }
 
+// Insert after a merged block current goes below the block, which is one cell: the block keeps
+// its rows (also one it hides) and the new, empty row becomes current, never a row of the block.
+TEST_F(GridKeyboardKeys, InsertAfterABlockGoesBelowTheBlock) {
+  struct Case {
+    const char* name;
+    int spanY;
+    bool hideInside;
+    int reported, row;  // real row of the new row; its display row
+  };
+  const Case cases[] = {
+      {"a block of two rows", 2, false, 6, 6},
+      {"a block of three rows, the middle one hidden", 3, true, 7, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    grid->MergeCells(2, 4, 2, c.spanY);
+    grid->SetCells(2, 4, "BLOCK");
+    if (c.hideInside) grid->HideRow(5);
+    grid->Navigation()->AllowInsertRow = true;
+    grid->Navigation()->InsertPosition = pInsertAfter;
+    int reported = -1;
+    grid->OnAutoInsertRow = [&](TObject*, int ARow) { reported = ARow; };
+    grid->FocusCell(2, 4);
+    Press(VK_INSERT);
+    EXPECT_EQ(reported, c.reported);
+    EXPECT_EQ(Point(grid->Col(), grid->Row()), Point(2, c.row));
+    EXPECT_EQ(grid->Cells(2, c.row), "");
+    EXPECT_EQ(grid->Cells(4, c.row), "");
+    grid->UnHideRowsAll();
+    EXPECT_EQ(grid->CellSpan(2, 4), Point(1, c.spanY - 1)) << "the block keeps its rows";
+    EXPECT_EQ(grid->GetAllCell(2, c.reported), "");
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+  }
+}
+
 TEST_F(GridKeyboardKeys, SpaceTogglesACheckBoxOnceAndEnterDoesNot) {
   grid->SetOptions(grid->Options() + goEditing);
   grid->AddCheckBox(2, 2, false, false);
