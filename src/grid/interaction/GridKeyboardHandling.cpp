@@ -349,7 +349,8 @@ bool TRivErodovOzar::HomeEndStep(Word Key, TShiftState Shift, bool KeepLeft, int
   }
 }
 
-// Arrows step over cells the grid reports fixed inside the data area.
+// Arrows step over cells the grid reports fixed inside the data area. The cell reached may lie
+// in a merged block: the block's cell that shows its value becomes current, as after any move.
 bool TRivErodovOzar::SkipFixedCellsStep(Word Key) {
   const bool rtl = UseRightToLeftAlignment();
   const int c = Col();
@@ -360,6 +361,7 @@ bool TRivErodovOzar::SkipFixedCellsStep(Word Key) {
     while (n >= FixedCols() && IsFixed(n, r)) --n;
     if (n < FixedCols()) return false;
     SetCol(n);
+    MoveToBaseCell();
     return true;
   }
   if ((Key == VK_RIGHT && !rtl) || (Key == VK_LEFT && rtl)) {
@@ -369,6 +371,7 @@ bool TRivErodovOzar::SkipFixedCellsStep(Word Key) {
     while (n <= last && IsFixed(n, r)) ++n;
     if (n > last) return false;
     SetCol(n);
+    MoveToBaseCell();
     return true;
   }
   if (Key == VK_UP) {
@@ -377,6 +380,7 @@ bool TRivErodovOzar::SkipFixedCellsStep(Word Key) {
     while (n >= FixedRows() && IsFixed(c, n)) --n;
     if (n < FixedRows()) return false;
     SetRow(n);
+    MoveToBaseCell();
     return true;
   }
   if (Key == VK_DOWN) {
@@ -386,6 +390,7 @@ bool TRivErodovOzar::SkipFixedCellsStep(Word Key) {
     while (n <= last && IsFixed(c, n)) ++n;
     if (n > last) return false;
     SetRow(n);
+    MoveToBaseCell();
     return true;
   }
   return false;
@@ -412,9 +417,13 @@ void TRivErodovOzar::InsertRowStep() {
       InsertOneRow(current);
       if (Row() != current) SetRow(current);
     } else {
-      inserted = current + 1 < RowCount() ? RealRowIndex(current + 1) : AllRowCount();
-      InsertOneRow(current + 1);
-      if (current + 1 < RowCount()) SetRow(current + 1);
+      // The row after the current cell: a merged block there is one cell, so the new row goes
+      // below the block's last shown row, not into the block (which would make a covered row
+      // of the block current).
+      const int after = ShownFullCell(Col(), current).Bottom + 1;
+      inserted = after < RowCount() ? RealRowIndex(after) : AllRowCount();
+      InsertOneRow(after);
+      if (after < RowCount()) SetRow(after);
     }
   }
   if (OnAutoInsertRow) OnAutoInsertRow(this, inserted);
@@ -493,15 +502,19 @@ void TRivErodovOzar::HandleKeyDown(Word& Key, TShiftState Shift) {
   const int rowBefore = Row();
   TBaseGrid::KeyDown(Key, Shift);
   if (UseEnabledRows && Navigation()->SkipDisabledRows && Row() == rowBefore) {
+    // A merged block is one cell, reached at the row that shows its value: a row it covers
+    // below that one is no place to stop, whether or not that row is enabled (the block's own
+    // row decides).
+    const auto canStop = [this](int r) { return IsRowEnabled(r) && ShownBaseCell(Col(), r).Y == r; };
     if (Key == VK_UP) {
       for (int r = Row() - 1; r >= FixedRows(); --r)
-        if (IsRowEnabled(r)) {
+        if (canStop(r)) {
           SetRow(r);
           break;
         }
     } else if (Key == VK_DOWN) {
       for (int r = Row() + 1; r < RowCount(); ++r)
-        if (IsRowEnabled(r)) {
+        if (canStop(r)) {
           SetRow(r);
           break;
         }

@@ -154,6 +154,41 @@ TEST_F(GridKeyboardKeys, SteppingOverAFixedCellMovesTheSelectionRectangle) {
   grid->OnIsFixedCell = nullptr;
 }
 
+// A step over fixed cells that ends in a merged block makes the block's own cell current, as any
+// other move does: no covered cell is ever current, and what is typed there is the block's.
+TEST_F(GridKeyboardKeys, SteppingOverFixedCellsIntoABlockLandsOnItsBase) {
+  struct Case {
+    const char* name;
+    TRect block;  // base column and row, spans
+    int fixedCol, fixedRow;
+    TPoint from;
+    Word key;
+    TPoint current;
+  };
+  const Case cases[] = {
+      {"left", {1, 2, 2, 1}, 3, -1, {4, 2}, VK_LEFT, {1, 2}},
+      {"up", {2, 1, 1, 2}, -1, 3, {2, 4}, VK_UP, {2, 1}},
+      {"right", {4, 2, 2, 1}, 3, -1, {2, 2}, VK_RIGHT, {4, 2}},
+      {"down", {2, 4, 1, 2}, -1, 3, {2, 2}, VK_DOWN, {2, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    grid->SetOptions(grid->Options() + goEditing);
+    grid->MergeCells(c.block.Left, c.block.Top, c.block.Right, c.block.Bottom);
+    grid->SetCells(c.block.Left, c.block.Top, "BLOCK");
+    grid->OnIsFixedCell = [&c](TObject*, int ARow, int ACol, bool& IsFixed) {
+      IsFixed = (ACol == c.fixedCol || ARow == c.fixedRow) && ACol > 0 && ARow > 0;
+    };
+    grid->FocusCell(c.from.X, c.from.Y);
+    Press(c.key);
+    EXPECT_EQ(Point(grid->Col(), grid->Row()), c.current);
+    EXPECT_EQ(Sel(), (TGridRect{c.current.X, c.current.Y, c.current.X, c.current.Y}));
+    grid->OnIsFixedCell = nullptr;
+  }
+}
+
 TEST_F(GridKeyboardKeys, ScrollOnlyKeysMoveTheTopRowAndNeverTheCellNorTheKeyEvent) {
   grid->Navigation()->MoveScrollOnly = true;
   int keyDowns = 0;
@@ -298,6 +333,43 @@ TEST_F(GridKeyboardKeys, InsertAndDeleteActOnTheCurrentRowWithRowsHiddenAbove) {
       for (int r = 1; r <= 7; ++r) order += (r > 1 ? " " : "") + (grid->Cells(2, r).empty() ? String("_") : grid->Cells(2, r));
       EXPECT_EQ(order, a.order);
     }
+}
+
+// Insert after a merged block current goes below the block, which is one cell: the block keeps
+// its rows (also one it hides) and the new, empty row becomes current, never a row of the block.
+TEST_F(GridKeyboardKeys, InsertAfterABlockGoesBelowTheBlock) {
+  struct Case {
+    const char* name;
+    int spanY;
+    bool hideInside;
+    int reported, row;  // real row of the new row; its display row
+  };
+  const Case cases[] = {
+      {"a block of two rows", 2, false, 6, 6},
+      {"a block of three rows, the middle one hidden", 3, true, 7, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    grid->MergeCells(2, 4, 2, c.spanY);
+    grid->SetCells(2, 4, "BLOCK");
+    if (c.hideInside) grid->HideRow(5);
+    grid->Navigation()->AllowInsertRow = true;
+    grid->Navigation()->InsertPosition = pInsertAfter;
+    int reported = -1;
+    grid->OnAutoInsertRow = [&](TObject*, int ARow) { reported = ARow; };
+    grid->FocusCell(2, 4);
+    Press(VK_INSERT);
+    EXPECT_EQ(reported, c.reported);
+    EXPECT_EQ(Point(grid->Col(), grid->Row()), Point(2, c.row));
+    EXPECT_EQ(grid->Cells(2, c.row), "");
+    EXPECT_EQ(grid->Cells(4, c.row), "");
+    grid->UnHideRowsAll();
+    EXPECT_EQ(grid->CellSpan(2, 4), Point(1, c.spanY - 1)) << "the block keeps its rows";
+    EXPECT_EQ(grid->GetAllCell(2, c.reported), "");
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+  }
 }
 
 TEST_F(GridKeyboardKeys, SpaceTogglesACheckBoxOnceAndEnterDoesNot) {
@@ -894,5 +966,45 @@ TEST_F(GridKeyboardKeys, LeftAndRightInRowSelectModeScrollOneColumn) {
     EXPECT_EQ(grid->LeftCol(), c.left);
     EXPECT_EQ(grid->Row(), 5);
     EXPECT_EQ(heard, 1);
+  }
+}
+
+// Up and Down go on past disabled rows to the next row a user may stand on. A merged block is
+// one cell there: a row it covers below the row showing its value is stepped over, so the
+// current cell never lands inside a block, and a block whose own row is disabled is not edited
+// through one of its enabled covered rows.
+TEST_F(GridKeyboardKeys, SkippingDisabledRowsStepsOverMergedBlocks) {
+  struct Case {
+    const char* name;
+    std::vector<int> disabled;
+    int from;
+    Word key;
+    int row;
+  };
+  // The block stands in column 2 over rows 6 to 8.
+  const Case cases[] = {
+      {"down onto a block whose row is disabled", {6}, 5, VK_DOWN, 9},
+      {"up into a block whose row is disabled", {6, 8}, 9, VK_UP, 5},
+      {"down off the block onto a disabled row", {9}, 6, VK_DOWN, 10},
+      {"up onto a block whose row is enabled", {8}, 9, VK_UP, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    grid->SetOptions(grid->Options() + goEditing);
+    grid->UseEnabledRows = true;
+    grid->MergeCells(2, 6, 1, 3);
+    grid->SetCells(2, 6, "BLOCK");
+    for (int r : c.disabled) grid->SetRowEnabled(r, false);
+    grid->FocusCell(2, c.from);
+    Press(c.key);
+    EXPECT_EQ(grid->Row(), c.row);
+    EXPECT_EQ(grid->BaseCell(grid->Col(), grid->Row()), Point(grid->Col(), grid->Row())) << "no covered cell is current";
+    grid->Perform(WM_CHAR, 'z', 0);
+    Press(VK_RETURN);
+    grid->Perform(WM_CHAR, '\r', 0);
+    EXPECT_EQ(grid->Cells(2, 7), c.row == 6 ? "z" : "BLOCK");
+    EXPECT_TRUE(grid->CheckGridRules().empty());
   }
 }

@@ -177,6 +177,54 @@ TEST_F(CellPainter, HoveredHeaderOnlyWhileHoverFixedCellsIncludesIt) {
   EXPECT_NE(At(mid.X, mid.Y), plain) << "the hover gradient";
 }
 
+// Tree lines in column 0 of a grid with nodes: a node over rows 1 to 4 and one nested in it over
+// rows 2 and 3 (indent 12, rows 20 px high). A row of a level draws its line across to the cell's
+// right edge (or 4 px past its indent without ShowTreeFull), its vertical line by how the next row
+// goes on, and one line per level at the outer indents, ended at the middle where the next row
+// has no level.
+TEST_F(CellPainter, TreeLinesFollowTheLevelsOfTheRows) {
+  using Line = std::vector<TPoint>;
+  struct Case {
+    const char* name;
+    bool full, tree;
+    std::vector<Line> drawn, notDrawn;
+  };
+  const Case cases[] = {
+      {"full",
+       true,
+       true,
+       {{{20, 70}, {60, 70}}, {{20, 60}, {20, 70}}, {{8, 60}, {8, 84}}, {{-4, 60}, {-4, 84}},  // row 3, level 2
+        {{8, 90}, {60, 90}}, {{8, 80}, {8, 90}}, {{-4, 80}, {-4, 90}}},                      // row 4, level 1
+       {{{20, 60}, {20, 84}}}},
+      {"short", false, true, {{{20, 70}, {28, 70}}, {{8, 90}, {16, 90}}}, {{{20, 70}, {60, 70}}}},
+      {"no tree", true, false, {}, {{{20, 70}, {60, 70}}, {{8, 80}, {8, 90}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    grid_->WithNodes = true;
+    grid_->SetFixedCols(0);
+    grid_->SetColWidths(0, 60);
+    grid_->AddNode(1, 4);
+    grid_->AddNode(2, 2);
+    grid_->CellNode()->SetTreeColor(0x0000FE);
+    grid_->CellNode()->SetShowTreeFull(c.full);
+    grid_->CellNode()->SetShowTree(c.tree);
+    bitmap_ = std::make_unique<TBitmap>(300, 200);
+    std::vector<Line> lines;
+    {
+      Recorder rec(bitmap_->Canvas());
+      grid_->PaintTo(bitmap_->Canvas());
+      for (const TCanvasCall& call : rec.calls)
+        if (call.Op == "LineTo" && call.PenColor == 0x0000FE) lines.push_back(call.Points);
+    }
+    auto has = [&](const Line& L) { return std::find(lines.begin(), lines.end(), L) != lines.end(); };
+    for (const Line& l : c.drawn) EXPECT_TRUE(has(l)) << l[0].X << "," << l[0].Y << " - " << l[1].X << "," << l[1].Y;
+    for (const Line& l : c.notDrawn) EXPECT_FALSE(has(l)) << l[0].X << "," << l[0].Y << " - " << l[1].X << "," << l[1].Y;
+  }
+}
+
 TEST_F(CellPainter, BordersKeepInsideTheGridAndTakeTheirOwnPens) {
   grid_->SetFixedCols(0);
   grid_->SetFixedRows(0);
