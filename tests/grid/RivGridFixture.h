@@ -19,6 +19,7 @@ class TGrid : public TRivErodovOzar {
   using TRivErodovOzar::StoreRowCount;
   using TRivErodovOzar::FControlList;
   using TRivErodovOzar::RemoveRowsCore;
+  using TRivErodovOzar::NodeGraphicOfReal;
 };
 
 inline std::unique_ptr<TGrid> MakeGrid(int Cols = 5, int Rows = 10) {

@@ -8,6 +8,8 @@
 
 #include "RivGridFixture.h"
 #include "classlib/Streams.h"
+#include "grid/base/BaseGridUndoRedo.h"
+#include "grid/paint/FloatingFooter.h"
 #include "grid/tools/GridFilter.h"
 
 namespace gridrules {
@@ -384,6 +386,85 @@ TEST(GridRules, NodesStayInStepWithTheirRows) {
     }
     EXPECT_EQ(Rules(*grid), "");
   }
+}
+
+// A contracted node moves whole, with the rows it hides, and a row moved past it lands before
+// its row or after its last hidden row; a swap that would part it from them is refused. Grid of
+// 12 rows, one fixed: node r2 spans 4 rows with node r3 (2 rows) inside it, r5 hidden by hand,
+// then r2 contracted (r3, r4 hidden by it). Shown: r0 r1 r2 r6 r7 r8 r9 r10 r11. r4's cell in
+// column 2 was edited before, and the edit is undone after the move.
+TEST(GridRules, AContractedNodeMovesWithTheRowsItHides) {
+  struct Case {
+    const char* Name;
+    bool Footer;
+    std::function<void(TGrid&)> Act;
+    const char* Rows;  // every real row in order: text, h when hidden, [span, + contracted]
+  };
+  const char* const kept = "r0 r1 r2[4+] r3h[2-] r4h r5h r6 r7 r8 r9 r10 r11";
+  const std::vector<Case> cases = {
+      {"the node moved down", false, [](TGrid& g) { g.MoveRow(2, 4); }, "r0 r1 r6 r7 r2[4+] r3h[2-] r4h r5h r8 r9 r10 r11"},
+      {"the node moved up", false, [](TGrid& g) { g.MoveRow(2, 1); }, "r0 r2[4+] r3h[2-] r4h r5h r1 r6 r7 r8 r9 r10 r11"},
+      {"a row moved down past the node", false, [](TGrid& g) { g.MoveRow(1, 3); },
+       "r0 r2[4+] r3h[2-] r4h r5h r6 r1 r7 r8 r9 r10 r11"},
+      {"a row moved up past the node", false, [](TGrid& g) { g.MoveRow(5, 2); },
+       "r0 r1 r8 r2[4+] r3h[2-] r4h r5h r6 r7 r9 r10 r11"},
+      {"a row moved down onto the node's place lands after its hidden rows", false, [](TGrid& g) { g.MoveRow(1, 2); },
+       "r0 r2[4+] r3h[2-] r4h r5h r1 r6 r7 r8 r9 r10 r11"},
+      {"the node moved to the last row above the floating footer", true, [](TGrid& g) { g.MoveRow(2, 7); },
+       "r0 r1 r6 r7 r8 r9 r10 r2[4+] r3h[2-] r4h r5h r11"},
+      {"the node swapped with a row: refused", false, [](TGrid& g) { g.SwapRows(2, 5); }, kept},
+      {"a row swapped with the node: refused", false, [](TGrid& g) { g.SwapRows(1, 2); }, kept},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto grid = rivgrid::MakeGrid(3, 12);
+    rivgrid::FillNamed(*grid);
+    std::unique_ptr<TRivGridUndoRedo> undo{New<TRivGridUndoRedo>(nullptr)};
+    grid->SetUndoRedo(undo.get());
+    grid->SetCells(2, 4, "edited");
+    undo->RegisterChange(2, 4, "2:4", "edited");
+    if (c.Footer) {
+      grid->FloatingFooter()->SetFooterStyle(fsFixedLastRow);
+      grid->FloatingFooter()->SetVisible(true);
+    }
+    grid->AddNode(2, 4);
+    grid->AddNode(3, 2);
+    grid->HideRow(5);
+    grid->ContractNode(2);
+    ASSERT_EQ(grid->RowCount(), 9);
+    c.Act(*grid);
+    const auto rowsNow = [&grid] {
+      String all;
+      for (int r = 0; r < grid->AllRowCount(); ++r) {
+        all += (r > 0 ? " " : "") + grid->GetAllCell(0, r) + (grid->IsHiddenRow(r) ? "h" : "");
+        if (const TCellGraphic* g = grid->NodeGraphicOfReal(r))
+          all += "[" + IntToStr(g->CellIndex) + (g->CellBoolean ? "+" : "-") + "]";
+      }
+      return all;
+    };
+    EXPECT_EQ(rowsNow(), c.Rows);
+    EXPECT_EQ(Rules(*grid), "");
+    EXPECT_TRUE(grid->CheckGridRules({}, false, true).empty()) << grid->CheckGridRules({}, false, true).front();
+    // The edit is undone in its own record, wherever the move took it.
+    undo->Undo();
+    for (int r = 0; r < grid->AllRowCount(); ++r) {
+      const String record = grid->GetAllCell(0, r);
+      EXPECT_EQ(grid->GetAllCell(2, r), "2:" + record.substr(1)) << record;
+    }
+    // Expanded, the node shows its rows right under it.
+    grid->ExpandAll();
+    EXPECT_EQ(Rules(*grid), "");
+    grid->SetUndoRedo(nullptr);
+  }
+  // The check finds a contracted node that hides none of the rows of its span.
+  auto parted = rivgrid::MakeGrid(3, 6);
+  parted->AddNode(2, 3);
+  parted->ContractNode(2);
+  parted->UnHideRow(3);
+  parted->UnHideRow(4);
+  EXPECT_TRUE(parted->CheckGridRules().empty());
+  ASSERT_EQ(parted->CheckGridRules({}, false, true).size(), 1u);
+  EXPECT_EQ(parted->CheckGridRules({}, false, true).front(), "contracted node at real row 2 hides none of the rows of its span");
 }
 
 // A node's rows take its level also while they are hidden (shown again, they stand at the

@@ -10,7 +10,9 @@
 //   rows: HideRow, UnHideRow, UnHideRowsAll, HideRowsEx, HideRowList, InsertRows, RemoveRows,
 //     RemoveRowsEx, RemoveSelectedRows, MoveRow, SwapRows, Sort, QUnSort; all of them under one
 //     and two filter levels too, real rows compared under filter levels as without; MoveRow,
-//     SwapRows and SwapCells between a header row and a data row (refused)
+//     SwapRows and SwapCells between a header row and a data row (refused); MoveRow of a
+//     contracted node row (it goes with the rows it hides) and of rows onto or past one (they
+//     land before its row or after its hidden rows), SwapRows of one (refused)
 //   filters: ApplyFilter, RemoveLastFilter, NarrowDown (a level taken off leaves its rows under
 //     a node contracted since hidden, the node's)
 //   merged blocks: MergeCells, SplitCells; MoveRow, SwapRows, MoveColumn, SwapColumns with the
@@ -854,19 +856,36 @@ class Walk {
           G->MoveRow(from, to);
           break;
         }
+        // Now and then the row of a contracted node that hides rows, or a row moved onto its
+        // place, since a random pick meets one rarely.
+        if (const std::vector<int> nodes = NodesHidingRows(); !nodes.empty() && Pick(2) == 0) {
+          const int n = nodes[static_cast<size_t>(Pick(static_cast<int>(nodes.size())))];
+          if (Pick(2) == 0) from = n;
+          else to = n;
+        }
         name << "move row " << from << " to " << to;
         LevelsLeft();
-        // the shown rows move among the real rows the shown places stand for
+        // the shown rows move among the real rows the shown places stand for; a contracted
+        // node takes the rows it hides along
+        const std::vector<int> whole = M.NumNodes > 0 && !M.Store.empty() ? WholeMoveReals(from, to) : std::vector<int>();
         const auto realTo = [&](int r) {
+          if (!whole.empty()) return whole[static_cast<size_t>(r)];
           if (M.IsHidden(r)) return r;
           const int d = r - M.Below(r);
           return d >= std::min(from, to) && d <= std::max(from, to) ? M.RealRow(LineMoves::MovedIndex(d, from, to)) : r;
         };
+        int blockTop = -1;
+        if (!whole.empty() && M.Bc >= 0)
+          if (const std::vector<int> reals = BlockReals(); !reals.empty()) blockTop = whole[static_cast<size_t>(reals[0])];
         G->MoveRow(from, to);
         if (!BlockFollows([](int c) { return c; }, realTo)) break;
         Row moved = M.Shown[from];
         M.Shown.erase(M.Shown.begin() + from);
         M.Shown.insert(M.Shown.begin() + to, moved);
+        if (!whole.empty()) {
+          for (Stored& x : M.Store) x.Idx = whole[static_cast<size_t>(x.Idx)];
+          if (blockTop >= 0 && M.Bc >= 0 && M.BIds.empty()) M.Br = blockTop - M.Below(blockTop);
+        }
         KeepModelNodes();
         break;
       }
@@ -989,6 +1008,11 @@ class Walk {
         if (footer) name << ", refused (a footer row)";
         if (!footer && a < G->FixedRows() && b < rows) {
           name << ", refused (a header row)";
+          footer = true;
+        }
+        // a contracted node is its row and the rows it hides: a swap would part them
+        if (!footer && a < rows && b < rows && a != b && (CarriesHiddenRows(a) || CarriesHiddenRows(b))) {
+          name << ", refused (a contracted node)";
           footer = true;
         }
         const int ra = a < rows ? M.RealRow(a) : -1, rb = b < rows ? M.RealRow(b) : -1;
@@ -2032,6 +2056,54 @@ class Walk {
     // The block kept by ids has its shown rows again: a removal after this one may find no row
     // hidden (the node that hid them gone) and go by the shown rows.
     if (byIds) FollowBlockIds();
+  }
+
+  // The end (real, past the last) of the rows shown row d takes along when it moves: its own,
+  // and for a contracted node the rows after it up to its span's end or the next shown row.
+  int RowsMovingWith(int d) const {
+    const int shown = static_cast<int>(M.Shown.size()), all = shown + static_cast<int>(M.Store.size());
+    const int real = M.RealRow(d), next = d + 1 < shown ? M.RealRow(d + 1) : all;
+    const String& mark = M.Shown[static_cast<size_t>(d)].Carried[0];
+    if (!IsContracted(mark)) return real + 1;
+    int end = all;
+    if (NodeSpan(mark) > 0) {
+      end = std::min(real + NodeSpan(mark), all);
+    } else {
+      // a span of no length reaches to the next shown node row
+      for (int k = d + 1; k < shown; ++k)
+        if (IsNodeMark(M.Shown[static_cast<size_t>(k)].Carried[0])) {
+          end = M.RealRow(k);
+          break;
+        }
+    }
+    return std::clamp(end, real + 1, std::max(next, real + 1));
+  }
+  bool CarriesHiddenRows(int d) const {
+    return M.NumNodes > 0 && !M.Store.empty() && RowsMovingWith(d) > M.RealRow(d) + 1;
+  }
+  // The shown data rows of contracted nodes that hide rows.
+  std::vector<int> NodesHidingRows() const {
+    std::vector<int> nodes;
+    if (M.NumNodes == 0 || M.Store.empty()) return nodes;
+    for (int d = G->FixedRows(); d < G->RowCount() - G->FixedFooters(); ++d)
+      if (CarriesHiddenRows(d)) nodes.push_back(d);
+    return nodes;
+  }
+  // Where each real row goes when shown row From moves to To: every shown row with the rows
+  // it takes along; the other hidden rows stay between the same two shown places.
+  std::vector<int> WholeMoveReals(int From, int To) const {
+    const int shown = static_cast<int>(M.Shown.size()), all = shown + static_cast<int>(M.Store.size());
+    std::vector<int> order;
+    for (int r = 0; r < (shown > 0 ? M.RealRow(0) : all); ++r) order.push_back(r);
+    for (int k = 0; k < shown; ++k) {
+      const int d = LineMoves::MovedIndex(k, To, From);
+      for (int r = M.RealRow(d); r < RowsMovingWith(d); ++r) order.push_back(r);
+      const int next = k + 1 < shown ? M.RealRow(k + 1) : all;
+      for (int r = RowsMovingWith(k); r < next; ++r) order.push_back(r);
+    }
+    std::vector<int> to(static_cast<size_t>(all));
+    for (size_t i = 0; i < order.size(); ++i) to[static_cast<size_t>(order[i])] = static_cast<int>(i);
+    return to;
   }
 
   // No node's span reaches past the rows, and rows hidden by a node that is gone come back.

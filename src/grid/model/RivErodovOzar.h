@@ -341,7 +341,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // - with NodeLevels: every row, shown or hidden, has the node level of the nodes whose span
   //   (of 1 or more) covers it. Row moves, insertions, sorts and the span setters leave levels
   //   where they stand, so this holds only while the node routines alone changed them.
-  std::vector<String> CheckGridRules(const std::vector<String>& TagsGone = {}, bool NodeLevels = false);
+  // - with ContractedHide: every contracted node whose span holds data rows hides some of them,
+  //   so its hidden rows follow it. Rows shown again by hand (UnHideRow) may leave one hiding
+  //   none, and so may a sort or a whole read, so this holds only while none of them ran.
+  std::vector<String> CheckGridRules(const std::vector<String>& TagsGone = {}, bool NodeLevels = false,
+                                     bool ContractedHide = false);
   int FilterLevel() const { return FFilterLevel; }
   void SetFilterLevel(int Value) { FFilterLevel = Value; }
 
@@ -1718,6 +1722,15 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The real row each real row goes to when display row FromIndex moves to ToIndex: the shown
   // rows between shift by one, hidden rows stay where they are.
   std::vector<int> RealRowsAfterMove(int FromIndex, int ToIndex) const;
+  // The end (real, past the last) of the rows display row ARow takes along when it moves: its
+  // own row, and for a contracted node the rows it hides after it, up to the next shown row.
+  int RowsMovingWith(int ARow);
+  // As RealRowsAfterMove, each shown row taking along the rows RowsMovingWith gives it; a
+  // hidden row of no contracted node stays between the same two shown places.
+  std::vector<int> RealRowsAfterWholeMove(int FromIndex, int ToIndex);
+  // After the platform moved the shown rows as RealRowsAfterMove has it (Platform), the rows
+  // contracted nodes hide and what is kept by real row go where Whole has them.
+  void FollowWholeRowMove(const std::vector<int>& Platform, const std::vector<int>& Whole);
   // Exchanges the raw texts and object slots of two cells (real columns, display rows).
   void SwapRawCells(const TGridCoord& FromCell, const TGridCoord& ToCell);
   // The properties of a cell by real column and real row, shown or hidden; Make creates them.

@@ -363,7 +363,8 @@ std::set<std::pair<int, int>> TRivErodovOzar::KeepPartlyClearedBlocks(const std:
 
 // ---- The check ----
 
-std::vector<String> TRivErodovOzar::CheckGridRules(const std::vector<String>& TagsGone, bool NodeLevels) {
+std::vector<String> TRivErodovOzar::CheckGridRules(const std::vector<String>& TagsGone, bool NodeLevels,
+                                                   bool ContractedHide) {
   std::vector<String> broken;
   auto say = [&broken](const String& S) {
     if (broken.size() < 40) broken.push_back(S);
@@ -455,6 +456,29 @@ std::vector<String> TRivErodovOzar::CheckGridRules(const std::vector<String>& Ta
       return n.Contracted && n.Real < item->Idx() && (n.Span <= 0 || item->Idx() < n.Real + n.Span);
     });
     if (!held) say("real row " + std::to_string(item->Idx()) + " hidden by no contracted node");
+  }
+  // A contracted node's rows follow it out of sight: one whose span holds data rows hides some
+  // of them. Rows shown again by hand may stand among them, and the footer rows stay shown
+  // under a node that reaches them; but a node that hides none of its rows has been parted
+  // from the rows it hid (its row moved away from them, or other rows moved in their place).
+  const int footerFrom = RowCount() - FixedFooters();
+  for (size_t i = 0; ContractedHide && i < nodes.size(); ++i) {
+    const TNodeAt& n = nodes[i];
+    if (!n.Contracted) continue;
+    int end = rows;
+    if (n.Span > 0)
+      end = static_cast<int>(std::min<int64_t>(int64_t{n.Real} + n.Span, rows));
+    else if (i + 1 < nodes.size())
+      end = nodes[i + 1].Real;
+    bool holds = false, hides = false;
+    for (int real = n.Real + 1; real < end && !hides; ++real) {
+      if (FGridItems.HasIdx(real))
+        hides = true;
+      else if (DisplRowIndex(real) < footerFrom)
+        holds = true;
+    }
+    if (holds && !hides)
+      say("contracted node at real row " + std::to_string(n.Real) + " hides none of the rows of its span");
   }
   // Node levels: every row counts the nodes whose span covers it, its own node included. A
   // span of 0 (up to the next node row) gives its rows no level when the node is added nor

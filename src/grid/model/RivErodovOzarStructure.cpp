@@ -699,6 +699,64 @@ std::vector<int> TRivErodovOzar::RealRowsAfterMove(int FromIndex, int ToIndex) c
   return newRealOf;
 }
 
+int TRivErodovOzar::RowsMovingWith(int ARow) {
+  const int real = RealRowIndex(ARow);
+  const int next = ARow + 1 < RowCount() ? RealRowIndex(ARow + 1) : AllRowCount();
+  if (!GetNodeState(ARow)) return real + 1;
+  return std::clamp(NodeLastRealRow(ARow) + 1, real + 1, std::max(next, real + 1));
+}
+
+std::vector<int> TRivErodovOzar::RealRowsAfterWholeMove(int FromIndex, int ToIndex) {
+  const int shown = RowCount(), all = AllRowCount();
+  std::vector<int> realOf(static_cast<size_t>(shown)), end(static_cast<size_t>(shown));
+  for (int d = 0; d < shown; ++d) {
+    realOf[static_cast<size_t>(d)] = RealRowIndex(d);
+    end[static_cast<size_t>(d)] = RowsMovingWith(d);
+  }
+  // The new order of the real rows: the rows hidden before the first shown row, then at each
+  // shown place the row that comes there with what it takes along, then the hidden rows that
+  // followed that place before.
+  std::vector<int> order;
+  order.reserve(static_cast<size_t>(all));
+  for (int r = 0; r < (shown > 0 ? realOf[0] : all); ++r) order.push_back(r);
+  for (int k = 0; k < shown; ++k) {
+    const size_t d = static_cast<size_t>(LineMoves::MovedIndex(k, ToIndex, FromIndex));
+    for (int r = realOf[d]; r < end[d]; ++r) order.push_back(r);
+    const int next = k + 1 < shown ? realOf[static_cast<size_t>(k) + 1] : all;
+    for (int r = end[static_cast<size_t>(k)]; r < next; ++r) order.push_back(r);
+  }
+  std::vector<int> newRealOf(static_cast<size_t>(all));
+  for (size_t i = 0; i < order.size() && i < newRealOf.size(); ++i) newRealOf[static_cast<size_t>(order[i])] = static_cast<int>(i);
+  return newRealOf;
+}
+
+void TRivErodovOzar::FollowWholeRowMove(const std::vector<int>& Platform, const std::vector<int>& Whole) {
+  // From where the platform's move left each real row to where it belongs.
+  std::vector<int> then(Whole.size());
+  for (size_t r = 0; r < Whole.size() && r < Platform.size(); ++r)
+    then[static_cast<size_t>(Platform[r])] = Whole[r];
+  // The hidden rows: the platform left them where they were.
+  bool ascending = true;
+  for (int i = 1; i < FGridItems.Count() && ascending; ++i) ascending = FGridItems.Items(i - 1)->Idx() < FGridItems.Items(i)->Idx();
+  for (int i = 0; i < FGridItems.Count(); ++i) {
+    TGridItem* item = FGridItems.Items(i);
+    if (item->Idx() >= 0 && item->Idx() < static_cast<int>(then.size())) item->SetIdx(then[static_cast<size_t>(item->Idx())]);
+  }
+  if (ascending) {
+    auto items = FGridItems.ExtractRun(0, FGridItems.Count());
+    std::stable_sort(items.begin(), items.end(), [](const auto& A, const auto& B) { return A->Idx() < B->Idx(); });
+    FGridItems.InsertRun(0, std::move(items));
+  }
+  RowSideListsRenumbered(then);
+  if (FSortRowXRef->Count() > 0) {
+    const int n = FSortRowXRef->Count();
+    std::vector<int> entries(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) entries[static_cast<size_t>(i)] = FSortRowXRef->Items(i);
+    for (int i = 0; i < n && i < static_cast<int>(then.size()); ++i)
+      if (then[static_cast<size_t>(i)] < n) FSortRowXRef->PutItem(then[static_cast<size_t>(i)], entries[static_cast<size_t>(i)]);
+  }
+}
+
 void TRivErodovOzar::MoveRow(int FromIndex, int ToIndex) {
   // A footer row keeps its place: a record moved under the footer would be written over by the
   // next footer calculation (and left out of every save), the totals moved up would count as a
@@ -711,8 +769,19 @@ void TRivErodovOzar::MoveRow(int FromIndex, int ToIndex) {
   const bool moves =
       FromIndex != ToIndex && FromIndex >= 0 && ToIndex >= 0 && FromIndex < RowCount() && ToIndex < RowCount();
   std::vector<int> newRealOf;
+  // A contracted node moves whole, with the rows it hides, and a row moved past one lands
+  // before its node row or after its last hidden row: the platform moves the shown rows only,
+  // the hidden ones follow afterwards.
+  std::vector<int> platform;
   if (moves && (FGridItems.Count() > 0 || FMergeCount > 0)) {
     newRealOf = RealRowsAfterMove(FromIndex, ToIndex);
+    if (FNumNodes > 0 && FGridItems.Count() > 0) {
+      std::vector<int> whole = RealRowsAfterWholeMove(FromIndex, ToIndex);
+      if (whole != newRealOf) {
+        platform = std::move(newRealOf);
+        newRealOf = std::move(whole);
+      }
+    }
     const auto moved = [&newRealOf](int ACol, int ARealRow) {
       const bool known = ARealRow >= 0 && ARealRow < static_cast<int>(newRealOf.size());
       return Point(ACol, known ? newRealOf[static_cast<size_t>(ARealRow)] : ARealRow);
@@ -733,6 +802,7 @@ void TRivErodovOzar::MoveRow(int FromIndex, int ToIndex) {
   }
   TCustomGrid::MoveRow(FromIndex, ToIndex);
   if (moves) MoveCellControls(false, FromIndex, ToIndex);
+  if (!platform.empty()) FollowWholeRowMove(platform, newRealOf);
   // A node row moved near the end keeps its span inside the rows.
   if (moves) KeepNodesInStep();
 }
@@ -790,6 +860,11 @@ void TRivErodovOzar::SwapRows(int ARow1, int ARow2) {
   if (IsFooterRow(ARow1) || IsFooterRow(ARow2) || CrossesHeaderRows(ARow1, ARow2)) return;
   const int real1 = ToReal(GridIndex::DisplayRow(ARow1)).Value;
   const int real2 = ToReal(GridIndex::DisplayRow(ARow2)).Value;
+  // A contracted node is its row and the rows it hides: a swap trades two places of one row
+  // each, and would carry the node row away from its rows or leave a row among them. It is
+  // refused with the grid as it was; MoveRow carries such a node whole.
+  if (FNumNodes > 0 && FGridItems.Count() > 0 && (RowsMovingWith(ARow1) > real1 + 1 || RowsMovingWith(ARow2) > real2 + 1))
+    return;
   if (!MoveKeepsBlocks([=](int ACol, int ARealRow) { return Point(ACol, SwappedIndex(ARealRow, real1, real2)); }))
     return;
   EndEditBeforeRowsMove(std::min(ARow1, ARow2));

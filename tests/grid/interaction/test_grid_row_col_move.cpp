@@ -253,6 +253,24 @@ TEST_F(GridRowColMove, AColumnMovedWhileAnotherIsHiddenGoesBackToItsRecordedPlac
   for (int c = 0; c < 8; ++c) EXPECT_EQ(grid->Cells(c, 1), IntToStr(c) + ":1") << "column " << c;
 }
 
+// A contracted node dragged by its header takes the rows it hides along: they stay right under
+// it, and expanding it shows them there.
+TEST_F(GridRowColMove, AContractedNodeDraggedByItsHeaderTakesItsHiddenRowsAlong) {
+  grid->AddNode(2, 3);
+  grid->ContractNode(2);  // rows 3 and 4 hidden
+  // A press in the node column only opens or closes nodes: the row is taken by its second
+  // header column.
+  grid->SetFixedCols(2);
+  DragHeader(Mid(1, 2), Mid(1, 4));
+  Up(Mid(1, 4).X, Mid(1, 4).Y);
+  ASSERT_EQ(grid->Cells(1, 4), "1:2");
+  grid->ExpandNode(grid->RealRowIndex(4));
+  std::vector<String> order;
+  for (int r = 0; r < 9; ++r) order.push_back(grid->Cells(1, r));
+  EXPECT_EQ(order, (std::vector<String>{"1:0", "1:1", "1:5", "1:6", "1:2", "1:3", "1:4", "1:7", "1:8"}));
+  EXPECT_TRUE(grid->CheckGridRules().empty());
+}
+
 // The footer rows (the floating footer's or fixed ones) hold totals, not records: a row drag
 // neither starts on one nor lands on one, and no arrow offers one as a place.
 TEST_F(GridRowColMove, ARowDragNeitherStartsNorLandsOnAFooterRow) {
