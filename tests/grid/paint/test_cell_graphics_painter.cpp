@@ -146,7 +146,7 @@ TEST_F(CellGraphicsPainter, RadioGroupChecksTheIndexOrTheCaptionMatchingTheText)
 }
 
 // A search's highlight in a text a graphic shows leaves what the graphic shows: a turned
-// text shows its words without the tags, a radio group that picks its item by caption keeps it.
+// text shows and measures its words without the tags, a radio group that picks its item by caption keeps it.
 TEST_F(CellGraphicsPainter, HighlightedTextsShowAsTheirGraphicsShowThem) {
   grid_->SetDefaultRowHeight(70);
   grid_->ControlLook()->SetControlStyle(RivGrid::csWinXP);
@@ -159,13 +159,19 @@ TEST_F(CellGraphicsPainter, HighlightedTextsShowAsTheirGraphicsShowThem) {
     std::function<void()> add;
     std::function<void(const std::vector<TCanvasCall>&)> check;
   } cases[] = {
-      {"turned text", [&] { grid_->AddRotated(1, 1, 90, "Rotated"); },
+      {"turned text",
+       [&] {
+         grid_->AddRotated(1, 1, 90, "Rotated");
+         grid_->AddRotated(3, 2, 90, "Rotated");
+       },
        [&](const std::vector<TCanvasCall>& Calls) {
          // A turned text starts at its turned box's corner: the cell's column is what counts.
          const TRect r = grid_->CellRect(1, 1);
          String shown;
          for (const TCanvasCall& c : Of(Calls, "TextOut", Rect(r.Left, 0, r.Right, 1000))) shown += c.Text;
          EXPECT_EQ(shown, "Rotated");
+         EXPECT_EQ(grid_->GetCellTextSize(1, 1, false, false), grid_->GetCellTextSize(3, 2, false, false))
+             << "measured as the same text without the highlight";
        }},
       {"radio by caption",
        [&] {
