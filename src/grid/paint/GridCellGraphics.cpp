@@ -369,7 +369,8 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
 // cell's alignment asks, clipped to R less 2.
 void TRivErodovOzar::DrawRotatedText(TCanvas* ACanvas, int ACol, int ARow, TRect R, int Angle, TVAlignment VA,
                                      TAlignment HA) {
-  const String text = Cells(ACol, ARow);
+  // Turned text is drawn as plain text: a search's highlight tags would show as characters.
+  const String text = WithoutHighlights(Cells(ACol, ARow));
   TFont saved;
   saved.Assign(ACanvas->Font());
   ACanvas->Font()->SetOrientation(Angle * 10);

@@ -532,8 +532,10 @@ void TGridPrintEngine::PrintGraphic(const TCellGraphic& Graphic, const TRect& Pl
       return;
     case ctDataImage:
       if (images != nullptr)
-        PrintListImage(images, StrToIntDef(FGrid.Cells(FGrid.RealColIndex(ACol), ARow), 0) + Graphic.CellIndex, Place,
-                       Fill);
+        PrintListImage(images,
+                       StrToIntDef(WithoutHighlights(FGrid.Cells(FGrid.RealColIndex(ACol), ARow)), 0) +
+                           Graphic.CellIndex,
+                       Place, Fill);
       return;
     case ctImages: {
       auto* list = dynamic_cast<TIntList*>(Graphic.CellBitmap);
