@@ -1050,3 +1050,29 @@ TEST(GridRules, FreeingANodesPropertiesShowsTheRowsItHid) {
   }
 }
 
+// A block merged over a row hidden by hand gives the hidden row's cells its spans and its
+// look, never what is the base cell's own: the caller's value, the row's node level, the
+// base's control. Split and shown again, the row holds what it held before.
+TEST(GridRules, ABlockOverAHiddenRowLeavesItsCellsTheirOwnValues) {
+  auto grid = rivgrid::MakeGrid(4, 8);
+  rivgrid::FillNamed(*grid);
+  grid->AddNode(1, 3);  // rows 2 and 3 at level 1, row 4 at 0
+  grid->SetCellObject(0, 3, 77);
+  TControl control(nullptr);
+  grid->GetCellProperties(0, 3)->SetControl(&control);
+  grid->HideRow(4);
+  grid->MergeCells(0, 3, 2, 2);  // rows 3 and 5 shown, 4 hidden between them
+  EXPECT_EQ(Rules(*grid), "");
+  grid->SplitCells(0, 3);
+  grid->GetCellProperties(0, 3)->SetControl(nullptr);
+  grid->UnHideRowsAll();
+  const auto levels = grid->CheckGridRules({}, true);
+  EXPECT_TRUE(levels.empty()) << levels.front();
+  for (int c : {0, 1}) {
+    EXPECT_EQ(grid->GetCellObject(c, 4), 0) << c;
+    EXPECT_EQ(grid->GetCellProperties(c, 4)->NodeLevel(), 0) << c;
+    EXPECT_EQ(grid->GetCellProperties(c, 4)->Control(), nullptr) << c;
+    EXPECT_EQ(grid->GetCellProperties(c, 4)->OwnerRow(), 4) << c;
+    EXPECT_EQ(grid->GetCellProperties(c, 4)->OwnerCol(), c) << c;
+  }
+}

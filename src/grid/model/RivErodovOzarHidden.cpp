@@ -175,7 +175,15 @@ void TRivErodovOzar::CoverHiddenRowsOfBlock(int c, int r, int SpanX, int SpanY) 
   EachHiddenCellOfBlock(FGridItems, from, to, c, SpanX, [&](TGridItem* item, int i, TCellProperties* props) {
     if (props == nullptr) {
       props = new TCellProperties(this, i, item->Idx());
+      // The block's look, but not what is the base cell's own: its place, the caller's value,
+      // its row's node level and its control stay there. Split again, the hidden cell holds
+      // what a cell without properties held.
       props->Assign(const_cast<TCellProperties*>(base));
+      props->SetOwnerCol(i);
+      props->SetOwnerRow(item->Idx());
+      props->SetCellObject(0);
+      props->SetNodeLevel(0);
+      props->SetControl(nullptr);
       item->Cells().SetObject(static_cast<size_t>(i), props);
     }
     props->SetIsBaseCell(false);
