@@ -298,7 +298,9 @@ void TRivErodovOzar::UnTagTextInRange(const String& Tag, const TGridRect& R) {
 }
 
 void TRivErodovOzar::UnTagTextInHiddenRows(const String& Tag, const TGridRect& R, bool GroupedToo) {
-  if (R.Bottom < R.Top || R.Right < R.Left) return;
+  // A range of no shown row (every record hidden between the header and the footer rows) still
+  // holds the rows hidden between its neighbours.
+  if (R.Bottom < R.Top - 1 || R.Right < R.Left) return;
   const auto untag = [&](const String& S) { return UnHilightInHTML(S, Tag); };
   const int after = R.Top > 0 ? RealRowIndex(R.Top - 1) : -1;
   const int before = R.Bottom + 1 < RowCount() ? RealRowIndex(R.Bottom + 1) : std::numeric_limits<int>::max();
