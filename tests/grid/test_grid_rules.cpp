@@ -1051,13 +1051,14 @@ TEST(GridRules, FreeingANodesPropertiesShowsTheRowsItHid) {
 }
 
 // A block merged over a row hidden by hand gives the hidden row's cells its spans and its
-// look, never what is the base cell's own: the caller's value, the row's node level, the
-// base's control. Split and shown again, the row holds what it held before.
+// look, never what is the base cell's own: the caller's value, its read-only flag, the row's
+// node level, its control. Split and shown again, the row holds what it held before.
 TEST(GridRules, ABlockOverAHiddenRowLeavesItsCellsTheirOwnValues) {
   auto grid = rivgrid::MakeGrid(4, 8);
   rivgrid::FillNamed(*grid);
   grid->AddNode(1, 3);  // rows 2 and 3 at level 1, row 4 at 0
   grid->SetCellObject(0, 3, 77);
+  grid->GetCellProperties(0, 3)->SetReadOnly(true);
   TControl control(nullptr);
   grid->GetCellProperties(0, 3)->SetControl(&control);
   grid->HideRow(4);
@@ -1074,5 +1075,6 @@ TEST(GridRules, ABlockOverAHiddenRowLeavesItsCellsTheirOwnValues) {
     EXPECT_EQ(grid->GetCellProperties(c, 4)->Control(), nullptr) << c;
     EXPECT_EQ(grid->GetCellProperties(c, 4)->OwnerRow(), 4) << c;
     EXPECT_EQ(grid->GetCellProperties(c, 4)->OwnerCol(), c) << c;
+    EXPECT_FALSE(grid->GetCellProperties(c, 4)->ReadOnly()) << c;
   }
 }
