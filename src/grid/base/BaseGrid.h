@@ -54,11 +54,15 @@ class TBaseGrid : public TObjStringGrid {
   // Value takes it over, and nil is refused there. In column 0 Value takes the row's node level.
   void SetCellProperties(int ACol, int ARow, TCellProperties* Value);
   bool HasCellProperties(int ACol, int ARow) const { return Props(ACol, ARow) != nullptr; }
-  // Nothing for a cell of a merged block (its properties hold the block).
+  // Nothing for a cell of a merged block (its properties hold the block). A cell holding a
+  // graphic is freed as SetCellProperties(nil) frees it: what the graphic stood for (a node and
+  // the rows it hid) goes first.
   void FreeCellProperties(int ACol, int ARow);
   // Frees the properties of every cell in the rectangle, and their graphic objects of class
-  // "TCellGraphic" (each once); nothing while no cell ever had properties.
+  // "TCellGraphic" (each once); nothing while no cell ever had properties. The nodes among its
+  // cells go first, as RemoveNode takes them (FreeingRemovesNodes).
   void FreeCellPropertiesRect(int Col1, int Row1, int Col2, int Row2);
+  // Every cell's, also those of the rows the nodes there hid, shown again as the nodes go.
   void FreeAllCellProperties();
   // The same without the blocks' guard, for the grid's own moves and removals, which keep their
   // blocks themselves: every slot of the rectangle Frees takes (all without Frees).
@@ -234,6 +238,11 @@ class TBaseGrid : public TObjStringGrid {
   // The graphic of properties that SetCellProperties freed, taken over by no new properties: it
   // is in no cell any more, and a grid that owns its cells' graphics frees it.
   virtual void CellGraphicDropped(TObject* /*Graphic*/) {}
+  // FreeCellPropertiesRect over real columns Col1..Col2 and display rows Row1..Row2 is about to
+  // free cells whose graphics carry state of their own (a node's rows): a grid that has such
+  // cells lets that state go and frees the rows it was given itself (true), or leaves the free
+  // to the caller (false).
+  virtual bool FreeingRemovesNodes(int /*Col1*/, int /*Row1*/, int /*Col2*/, int /*Row2*/) { return false; }
   virtual void SetHiddenRowText(int, int, const String&) {}
   // Undo and redo in a row taken out of the store (ARealRow a real row): the text, or the
   // state of a toggled check box, as SetUndoneCellText does for a shown row.

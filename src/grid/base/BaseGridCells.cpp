@@ -75,6 +75,12 @@ void TBaseGrid::SetCellProperties(int ACol, int ARow, TCellProperties* Value) {
 // show the text it had before the merge again).
 void TBaseGrid::FreeCellProperties(int ACol, int ARow) {
   if (IsMergedCell(ACol, ARow)) return;
+  // A node's graphic is the node: freed alone it would leave the rows it hid hidden, with no
+  // node left to show them.
+  if (const TCellProperties* props = Props(ACol, ARow); props != nullptr && props->GraphicObject() != nullptr) {
+    SetCellProperties(ACol, ARow, nullptr);
+    return;
+  }
   delete Props(ACol, ARow);
   SetRawCellObject(ACol, ARow, nullptr);
 }
@@ -94,6 +100,7 @@ bool TBaseGrid::BlockLiesWhollyIn(int ACol, int ARow, int Col1, int Row1, int Co
 
 void TBaseGrid::FreeCellPropertiesRect(int Col1, int Row1, int Col2, int Row2) {
   if (!FHasCellProps) return;
+  if (!FDestroying && FreeingRemovesNodes(Col1, Row1, Col2, Row2)) return;
   const auto wholeInside = [&](int c, int r) { return BlockLiesWhollyIn(c, r, Col1, Row1, Col2, Row2); };
   // A block wholly inside is split first, as SplitCells leaves it (the merge count follows);
   // then it holds no merged cell any more.
@@ -130,7 +137,15 @@ void TBaseGrid::FreeCellPropertiesIn(int Col1, int Row1, int Col2, int Row2, con
   }
 }
 
-void TBaseGrid::FreeAllCellProperties() { FreeCellPropertiesRect(0, 0, AllColCount() - 1, RowCount() - 1); }
+void TBaseGrid::FreeAllCellProperties() {
+  // Nodes that go show the rows they hid, nested nodes among them: those rows are freed in
+  // the next round.
+  int rows = 0;
+  do {
+    rows = RowCount();
+    FreeCellPropertiesRect(0, 0, AllColCount() - 1, RowCount() - 1);
+  } while (RowCount() != rows);
+}
 
 // A cell of a block the clear meets in part keeps its slot, and the text written through it
 // is the block's: the block stays one cell, emptied, and no covered cell comes loose showing

@@ -1662,6 +1662,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The nodes among the cells ClearCellRect frees removed first, the clear then done run by run
   // (true), or no node met (false).
   bool ClearRemovesNodes(int ACol1, int ARow1, int ACol2, int ARow2, bool Mapped, bool KeepBlocks);
+  bool FreeingRemovesNodes(int Col1, int Row1, int Col2, int Row2) override;
   // The cells (real column, display row) of a clear over real columns RealCols and display rows
   // ARow1..ARow2 whose properties stay because their block lies only partly inside; the texts
   // of those blocks are emptied here (a block is one cell: clearing part of it clears it).

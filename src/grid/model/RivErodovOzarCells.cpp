@@ -300,7 +300,7 @@ void TRivErodovOzar::UnTagTextInRange(const String& Tag, const TGridRect& R) {
 // R may hold no shown row (a filter or the hand left none between the header and the footer
 // rows): the rows hidden there are still reached.
 void TRivErodovOzar::UnTagTextInHiddenRows(const String& Tag, const TGridRect& R, bool GroupedToo) {
-  if (R.Right < R.Left) return;
+  if (R.Bottom < R.Top - 1 || R.Right < R.Left) return;
   const auto untag = [&](const String& S) { return UnHilightInHTML(S, Tag); };
   const int after = R.Top > 0 ? RealRowIndex(R.Top - 1) : -1;
   const int before = R.Bottom + 1 < RowCount() ? RealRowIndex(R.Bottom + 1) : std::numeric_limits<int>::max();

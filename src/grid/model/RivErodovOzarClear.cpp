@@ -125,6 +125,23 @@ bool TRivErodovOzar::ClearRemovesNodes(int ACol1, int ARow1, int ACol2, int ARow
   return true;
 }
 
+// The same for the base grid's property free over real columns: its nodes go first, and the
+// rows it was given are freed run by run.
+bool TRivErodovOzar::FreeingRemovesNodes(int Col1, int Row1, int Col2, int Row2) {
+  if (FNumNodes == 0 || Col1 > 0 || Col2 < 0) return false;
+  std::vector<int> reals;
+  bool nodes = false;
+  for (int r = std::max(Row1, 0); r <= std::min(Row2, RowCount() - 1); ++r) {
+    reals.push_back(RealRowIndex(r));
+    nodes = nodes || IsNode(r);
+  }
+  if (!nodes) return false;
+  for (auto it = reals.rbegin(); it != reals.rend(); ++it)
+    if (IsNode(DisplRowIndex(*it))) RemoveNode(*it);
+  ForEachDisplayRun(*this, reals, [&](int First, int Last) { FreeCellPropertiesRect(Col1, First, Col2, Last); });
+  return true;
+}
+
 void TRivErodovOzar::ClearRows(int RowIndex, int RCount) {
   if (RowCount() <= 0 || ColCount() <= 0 || RCount <= 0) return;
   ClearCellRect(0, RowIndex, AllColCount() - 1, LastOfRun(RowIndex, RCount), false);

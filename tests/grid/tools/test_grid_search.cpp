@@ -321,6 +321,17 @@ TEST(GridHighlight, UntaggingAColumnOrTheGridReachesRowsHiddenSince) {
          f->Condition = "k";
          G.ApplyFilter();
        }},
+      // No record shown between the header and the footer row: the rows hidden there are
+      // still the range's.
+      {"every record by a filter, a footer row kept",
+       [](TRivErodovOzar& G) {
+         G.SetFixedFooters(1);
+         G.SetCells(0, 6, "abc6");  // the footer's own value, written over the tagged record
+         TFilterData* f = G.Filter()->Add();
+         f->Column = 1;
+         f->Condition = "none";
+         G.ApplyFilter();
+       }},
   };
   const struct {
     const char* Name;
