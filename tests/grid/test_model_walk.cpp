@@ -285,7 +285,13 @@ struct Model {
   bool LevelsKept = true;
   std::vector<int> Order;  // the grid's recorded column order: the column recorded at each real place
   String LastNarrow;  // the text NarrowDown was given last
-  int NarrowCol = 0;
+  // The column it was given, by id: it follows the column wherever it goes; 0 once the column is
+  // gone (the next text starts over, whatever column took its place).
+  int NarrowColId = 0;
+  int NarrowCol() const {
+    const auto at = std::find(ColIds.begin(), ColIds.end(), NarrowColId);
+    return at == ColIds.end() ? -1 : static_cast<int>(at - ColIds.begin());
+  }
   // The texts narrowed to, each with the level count its level made.
   std::vector<std::pair<String, int>> NarrowSteps;
 
@@ -816,6 +822,8 @@ class Walk {
           for (const String& broken : G->CheckGridRules()) ADD_FAILURE() << name.str() << ": cut, rule broken: " << broken;
           G->SetColCount(G->ColCount() + k);
           for (int c = all - 1; c >= all - k; --c) M.OrderColRemoved(c);
+          // The narrowing's column went with the cut ones: it does not come back with them.
+          if (M.NarrowCol() >= all - k) M.NarrowColId = 0;
           for (int c = all - k; c < all; ++c) M.OrderColInserted(c);
           break;
         }
@@ -1053,7 +1061,7 @@ class Walk {
         // "&" joins filter terms: typed, it is text that no cell holds.
         const String letter(1, "abcd&"[Pick(5)]);
         String cond;
-        int col = M.NarrowCol;
+        int col = M.NarrowCol();
         const int choice = Pick(3);
         if (choice == 0 && M.LastNarrow.size() < 2 && M.Levels == static_cast<int>(M.LastNarrow.size())) {
           cond = M.LastNarrow + letter;
@@ -1065,7 +1073,7 @@ class Walk {
           col = G->RealColIndex(Pick(G->ColCount()));
         }
         if (M.Levels >= 3 && cond.size() > M.LastNarrow.size()) return "";
-        if (col >= M.Cols()) return "";  // the column narrowed on last is gone
+        if (col < 0) return "";  // the column narrowed on last is gone
         name << "narrow down on " << col << " to '" << cond << "'";
         if (!cond.empty()) {
           const int low = std::min(G->FixedRows(), M.Levels > 0 ? M.FilterFixed : G->FixedRows());
@@ -1080,7 +1088,7 @@ class Walk {
         // only, so the condition is taken away here. Later narrowings make their own.
         G->Filter()->Clear();
         // A text in another column than the last one starts over.
-        const bool sameColumn = M.LastNarrow.empty() || col == M.NarrowCol;
+        const bool sameColumn = M.LastNarrow.empty() || M.ColIds[col] == M.NarrowColId;
         const bool oneMore = sameColumn && cond.size() == M.LastNarrow.size() + 1 &&
                              cond.compare(0, M.LastNarrow.size(), M.LastNarrow) == 0;
         const bool oneLess = sameColumn && !cond.empty() && M.LastNarrow.size() == cond.size() + 1 &&
@@ -1091,7 +1099,7 @@ class Walk {
           // the footer rows are no data rows: the narrowing's filter leaves them
           const int end = static_cast<int>(M.Shown.size()) - G->FixedFooters();
           HideLevel([&](int r) { return r >= fixed && r < end && M.Shows(col, r).find(cond) == String::npos; });
-          M.NarrowCol = col;
+          M.NarrowColId = M.ColIds[col];
           M.NarrowSteps.emplace_back(cond, M.Levels);
         };
         // A step back shows a level again only when the level below is the shorter text's.

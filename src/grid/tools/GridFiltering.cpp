@@ -161,6 +161,10 @@ void TRivErodovOzar::ShowLastFilterLevel() {
 void TRivErodovOzar::FollowFilterColumns(const std::function<int(int)>& NewColumn) {
   // The grouping's own taking out and putting back of the grouped column changes nothing here.
   if (FIsGrouping) return;
+  if (FLastFilterColumn >= 0) {
+    const int to = NewColumn(FLastFilterColumn);
+    FLastFilterColumn = to >= 0 ? to : kNoNarrowColumn;
+  }
   bool dropped = false;
   for (int i = FFilter->Count() - 1; i >= 0; --i) {
     TFilterData* item = FFilter->Items(i);
