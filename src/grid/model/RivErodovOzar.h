@@ -783,7 +783,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Every row back where it was when the cross-reference was last initialised.
   virtual void QUnSort();
   void InitSortXRef();
-  void SortXRefRowsInserted(int RowIndex, int RCount);  // display rows
+  // Display rows. The new rows come right after the record shown above them, or with
+  // BeforeRowBelow right before the record shown below them (after every record when none is).
+  void SortXRefRowsInserted(int RowIndex, int RCount, bool BeforeRowBelow = false);
   void SortXRefRowsRemoved(int RowIndex, int RCount);  // display rows
   bool SortLine(int Col, int ARow1, int ARow2);
   // -1, 0 or 1 for row 1 before, level with or after row 2 (Direction places blanks).
