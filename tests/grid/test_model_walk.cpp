@@ -2975,10 +2975,11 @@ TEST(ModelWalkSteps, EveryListOfStepsKeepsTheRules) {
 
 namespace modelwalk {
 
-// The current cell moved by arrow keys, Tab and Shift+Tab and clicks, on a grid with fixed
-// columns on both sides, hidden columns and rows, left-to-right or right-to-left. The model
-// knows the data block the current cell may stand in: display columns FixedCols to
-// ColCount - (shown fixed right columns) - 1 (hidden columns not counted) and the data rows.
+// The current cell moved by arrow keys, Tab and Shift+Tab and clicks (right clicks too), on a
+// grid with fixed columns on both sides, hidden columns and rows, left-to-right or
+// right-to-left. The model knows the data block the current cell may stand in: display columns
+// FixedCols to ColCount - (shown fixed right columns) - 1 (hidden columns not counted) and the
+// data rows.
 class NavWalk {
  public:
   explicit NavWalk(unsigned Seed) : Rng(Seed) {
@@ -3025,7 +3026,7 @@ class NavWalk {
 
   std::string Step() {
     std::ostringstream name;
-    switch (Pick(7)) {
+    switch (Pick(8)) {
       case 0:
       case 1: {  // a column to the right or left, as the grid is laid out
         const bool right = Pick(2) == 0;
@@ -3079,16 +3080,30 @@ class NavWalk {
         Click(c, r);
         break;
       }
+      case 7: {  // a right click selects a data cell as a click does when asked to, else none
+        const int c = First() + Pick(Last() - First() + 1 + ShownFixedRight());
+        const int r = G->FixedRows() + Pick(G->RowCount() - G->FixedRows());
+        if (!CellInView(*G, c, r)) return "";
+        const bool selects = Pick(2) == 0;
+        G->MouseActions()->SelectOnRightClick = selects;
+        name << "right click (" << c << "," << r << ")" << (selects ? ", selecting" : "");
+        Click(c, r, true);
+        if (selects && c <= Last()) {
+          Col = c;
+          Row = r;
+        }
+        break;
+      }
     }
     return name.str();
   }
 
-  void Click(int c, int r) {
+  void Click(int c, int r, bool Right = false) {
     const TPoint at = ShownCentre(*G, c, r);
     const int x = at.X, y = at.Y;
     G->Perform(WM_MOUSEMOVE, 0, MakeLParam(x, y));
-    G->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(x, y));
-    G->Perform(WM_LBUTTONUP, 0, MakeLParam(x, y));
+    G->Perform(Right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, Right ? MK_RBUTTON : MK_LBUTTON, MakeLParam(x, y));
+    G->Perform(Right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, MakeLParam(x, y));
   }
 
   std::string Diff() const {
