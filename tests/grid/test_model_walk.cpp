@@ -287,7 +287,13 @@ struct Model {
   bool LevelsKept = true;
   std::vector<int> Order;  // the grid's recorded column order: the column recorded at each real place
   String LastNarrow;  // the text NarrowDown was given last
-  int NarrowCol = 0;
+  // The column it was given, by id: it follows the column wherever it goes; 0 once the column is
+  // gone (the next text starts over, whatever column took its place).
+  int NarrowColId = 0;
+  int NarrowCol() const {
+    const auto at = std::find(ColIds.begin(), ColIds.end(), NarrowColId);
+    return at == ColIds.end() ? -1 : static_cast<int>(at - ColIds.begin());
+  }
   // The texts narrowed to, each with the level count its level made.
   std::vector<std::pair<String, int>> NarrowSteps;
 
@@ -818,6 +824,8 @@ class Walk {
           for (const String& broken : G->CheckGridRules()) ADD_FAILURE() << name.str() << ": cut, rule broken: " << broken;
           G->SetColCount(G->ColCount() + k);
           for (int c = all - 1; c >= all - k; --c) M.OrderColRemoved(c);
+          // The narrowing's column went with the cut ones: it does not come back with them.
+          if (M.NarrowCol() >= all - k) M.NarrowColId = 0;
           for (int c = all - k; c < all; ++c) M.OrderColInserted(c);
           break;
         }
@@ -1077,7 +1085,7 @@ class Walk {
         // "&" joins filter terms: typed, it is text that no cell holds.
         const String letter(1, "abcd&"[Pick(5)]);
         String cond;
-        int col = M.NarrowCol;
+        int col = M.NarrowCol();
         const int choice = Pick(3);
         if (choice == 0 && M.LastNarrow.size() < 2 && M.Levels == static_cast<int>(M.LastNarrow.size())) {
           cond = M.LastNarrow + letter;
@@ -1089,7 +1097,7 @@ class Walk {
           col = G->RealColIndex(Pick(G->ColCount()));
         }
         if (M.Levels >= 3 && cond.size() > M.LastNarrow.size()) return "";
-        if (col >= M.Cols()) return "";  // the column narrowed on last is gone
+        if (col < 0) return "";  // the column narrowed on last is gone
         name << "narrow down on " << col << " to '" << cond << "'";
         if (!cond.empty()) {
           const int low = std::min(G->FixedRows(), M.Levels > 0 ? M.FilterFixed : G->FixedRows());
@@ -1104,7 +1112,7 @@ class Walk {
         // only, so the condition is taken away here. Later narrowings make their own.
         G->Filter()->Clear();
         // A text in another column than the last one starts over.
-        const bool sameColumn = M.LastNarrow.empty() || col == M.NarrowCol;
+        const bool sameColumn = M.LastNarrow.empty() || M.ColIds[col] == M.NarrowColId;
         const bool oneMore = sameColumn && cond.size() == M.LastNarrow.size() + 1 &&
                              cond.compare(0, M.LastNarrow.size(), M.LastNarrow) == 0;
         const bool oneLess = sameColumn && !cond.empty() && M.LastNarrow.size() == cond.size() + 1 &&
@@ -1115,7 +1123,7 @@ class Walk {
           // the footer rows are no data rows: the narrowing's filter leaves them
           const int end = static_cast<int>(M.Shown.size()) - G->FixedFooters();
           HideLevel([&](int r) { return r >= fixed && r < end && M.Shows(col, r).find(cond) == String::npos; });
-          M.NarrowCol = col;
+          M.NarrowColId = M.ColIds[col];
           M.NarrowSteps.emplace_back(cond, M.Levels);
         };
         // A step back shows a level again only when the level below is the shorter text's.
@@ -3039,10 +3047,11 @@ TEST(ModelWalkSteps, EveryListOfStepsKeepsTheRules) {
 
 namespace modelwalk {
 
-// The current cell moved by arrow keys, Tab and Shift+Tab and clicks, on a grid with fixed
-// columns on both sides, hidden columns and rows, left-to-right or right-to-left. The model
-// knows the data block the current cell may stand in: display columns FixedCols to
-// ColCount - (shown fixed right columns) - 1 (hidden columns not counted) and the data rows.
+// The current cell moved by arrow keys, Tab and Shift+Tab and clicks (right clicks too), on a
+// grid with fixed columns on both sides, hidden columns and rows, left-to-right or
+// right-to-left. The model knows the data block the current cell may stand in: display columns
+// FixedCols to ColCount - (shown fixed right columns) - 1 (hidden columns not counted) and the
+// data rows.
 class NavWalk {
  public:
   explicit NavWalk(unsigned Seed) : Rng(Seed) {
@@ -3089,7 +3098,7 @@ class NavWalk {
 
   std::string Step() {
     std::ostringstream name;
-    switch (Pick(7)) {
+    switch (Pick(8)) {
       case 0:
       case 1: {  // a column to the right or left, as the grid is laid out
         const bool right = Pick(2) == 0;
@@ -3143,16 +3152,30 @@ class NavWalk {
         Click(c, r);
         break;
       }
+      case 7: {  // a right click selects a data cell as a click does when asked to, else none
+        const int c = First() + Pick(Last() - First() + 1 + ShownFixedRight());
+        const int r = G->FixedRows() + Pick(G->RowCount() - G->FixedRows());
+        if (!CellInView(*G, c, r)) return "";
+        const bool selects = Pick(2) == 0;
+        G->MouseActions()->SelectOnRightClick = selects;
+        name << "right click (" << c << "," << r << ")" << (selects ? ", selecting" : "");
+        Click(c, r, true);
+        if (selects && c <= Last()) {
+          Col = c;
+          Row = r;
+        }
+        break;
+      }
     }
     return name.str();
   }
 
-  void Click(int c, int r) {
+  void Click(int c, int r, bool Right = false) {
     const TPoint at = ShownCentre(*G, c, r);
     const int x = at.X, y = at.Y;
     G->Perform(WM_MOUSEMOVE, 0, MakeLParam(x, y));
-    G->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(x, y));
-    G->Perform(WM_LBUTTONUP, 0, MakeLParam(x, y));
+    G->Perform(Right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, Right ? MK_RBUTTON : MK_LBUTTON, MakeLParam(x, y));
+    G->Perform(Right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, MakeLParam(x, y));
   }
 
   std::string Diff() const {

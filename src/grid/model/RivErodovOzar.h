@@ -787,7 +787,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Every row back where it was when the cross-reference was last initialised.
   virtual void QUnSort();
   void InitSortXRef();
-  void SortXRefRowsInserted(int RowIndex, int RCount);  // display rows
+  // Display rows. The new rows come right after the record shown above them, or with
+  // BeforeRowBelow right before the record shown below them (after every record when none is).
+  void SortXRefRowsInserted(int RowIndex, int RCount, bool BeforeRowBelow = false);
   void SortXRefRowsRemoved(int RowIndex, int RCount);  // display rows
   bool SortLine(int Col, int ARow1, int ARow2);
   // -1, 0 or 1 for row 1 before, level with or after row 2 (Direction places blanks).
@@ -836,7 +838,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TFilterSelectEvent OnFilterSelect;
   int FFilterCol = -1;  // the column whose filter drop-down is open
   String FLastFilter;
-  int FLastFilterColumn = -1;  // the column FLastFilter was narrowed in
+  // The real column FLastFilter was narrowed in (-1: the whole row). It follows the columns put
+  // in, taken out and moved; kNoNarrowColumn once its column is gone, so that the next text is
+  // filtered afresh rather than narrowed in whatever column took the number.
+  static constexpr int kNoNarrowColumn = -2;
+  int FLastFilterColumn = -1;
   // The texts narrowed to, one per level the narrowing added, each with the filter level it
   // made: a step back shows a level again only when the level below holds the shorter text.
   struct TNarrowStep {
@@ -934,6 +940,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The filter conditions follow their columns (real columns, old -> new, -1 when it went);
   // a condition on a column that went is dropped, and the rows the filter levels hide are
   // filtered again by the conditions left (as one level), so none stays hidden by it alone.
+  // The column the typed narrowing last filtered follows the same way.
   void FollowFilterColumns(const std::function<int(int)>& NewColumn);
   TPoint DoFind(TPoint StartCell, const String& S, TFindParams P, bool Wide, const WideString& W);
   // ACol and ARow in the kinds the last search's options give (see Find).

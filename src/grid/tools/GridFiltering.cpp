@@ -159,7 +159,15 @@ void TRivErodovOzar::ShowLastFilterLevel() {
 }
 
 void TRivErodovOzar::FollowFilterColumns(const std::function<int(int)>& NewColumn) {
-  // The grouping's own taking out and putting back of the grouped column changes nothing here.
+  // The narrowing's column follows the grouping's taking out and putting back of the grouped
+  // column too, so that it stays in step with the columns changed while grouped; grouped on, it
+  // is gone as any column taken out.
+  if (FLastFilterColumn >= 0) {
+    const int to = NewColumn(FLastFilterColumn);
+    FLastFilterColumn = to >= 0 ? to : kNoNarrowColumn;
+  }
+  // The grouping's own taking out and putting back of the grouped column changes nothing else
+  // here.
   if (FIsGrouping) return;
   bool dropped = false;
   for (int i = FFilter->Count() - 1; i >= 0; --i) {

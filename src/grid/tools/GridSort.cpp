@@ -115,7 +115,7 @@ void TRivErodovOzar::InitSortXRef() {
 // right after the row shown above it. Hidden rows keep their entries where they are. A record
 // out of step with the rows is left for the next sort.
 // Called once the display rows RowIndex.. RowIndex + RCount - 1 are in the grid.
-void TRivErodovOzar::SortXRefRowsInserted(int RowIndex, int RCount) {
+void TRivErodovOzar::SortXRefRowsInserted(int RowIndex, int RCount, bool BeforeRowBelow) {
   const int n = FSortRowXRef->Count();
   if (n == 0 || n + RCount != AllRowCount() || RowIndex < 0 || RowIndex + RCount > RowCount()) return;
   // The rows' real places, hidden ones unchanged, before and after the insertion alike.
@@ -126,11 +126,15 @@ void TRivErodovOzar::SortXRefRowsInserted(int RowIndex, int RCount) {
     if (idx >= 0 && idx < n) order[static_cast<size_t>(idx)] = {FSortRowXRef->Items(idx), 0};
   }
   const int above = RowIndex > 0 ? FSortRowXRef->Items(realOf(RowIndex - 1)) : -1;
+  // The row below stood at RowIndex before the insertion.
+  const bool rowBelow = RowIndex + RCount < RowCount();
+  const int below = !rowBelow ? n : realOf(RowIndex) < n ? FSortRowXRef->Items(realOf(RowIndex)) : -1;
   for (int d = 0; d < RowCount(); ++d) {
     const int real = realOf(d);
     if (real < 0 || real >= n + RCount) continue;
     if (d >= RowIndex && d < RowIndex + RCount) {
-      order[static_cast<size_t>(real)] = {above, d - RowIndex + 1};
+      order[static_cast<size_t>(real)] =
+          BeforeRowBelow ? std::pair{below, d - RowIndex - RCount} : std::pair{above, d - RowIndex + 1};
     } else {
       const int oldReal = realOf(d < RowIndex ? d : d - RCount);
       order[static_cast<size_t>(real)] = {oldReal < n ? FSortRowXRef->Items(oldReal) : -1, 0};
