@@ -79,7 +79,7 @@ void TRivErodovOzar::EndSelectionResize() {
         }
       } sequence{undo};
       for (const TBlockWriteCell& cell : cells) {
-        if (undo != nullptr) undo->RegisterChange(cell.Col, cell.Row, TBaseGrid::Cells(cell.Col, cell.Row), cell.Value);
+        if (undo != nullptr) undo->RegisterChange(cell.Col, cell.Row, UntaggedText(cell.Col, cell.Row, TBaseGrid::Cells(cell.Col, cell.Row)), cell.Value);
         SetCells(cell.Col, cell.Row, cell.Value);
       }
     }

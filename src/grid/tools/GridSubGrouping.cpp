@@ -81,15 +81,18 @@ void TRivErodovOzar::SubGroup(int Colindex) {
   int subHeader = -1;
   int r = FixedRows() + 1;
   while (r < RowCount() - FFixedFooters) {
-    const String v = GetRawCellText(Colindex, r);
+    const TCellText cell = GetRawCell(Colindex, r);
+    const String v = cell.Str();
     // The search's highlight is no part of a value: a tagged record stays in its run.
-    if (!isPlain(r) || !havePrevious || WithoutHighlights(v) != WithoutHighlights(previous)) {
+    const String key = UntaggedRawText(Colindex, r);
+    if (!isPlain(r) || !havePrevious || key != previous) {
       // A run ends: the open sub-header becomes a node over it, and a plain row opens the next.
       if (isPlain(subHeader)) closeSubHeader(subHeader, r);
       if (isPlain(r)) {
         InsertChildRow(RealRowIndex(r), 0);
         noteAdded(RealRowIndex(r));
         SetCells(textCol, r, v);
+        SetRawCellTagged(textCol, r, cell.Tagged());
         headerLooks(r);
       }
       subHeader = r;
@@ -101,7 +104,7 @@ void TRivErodovOzar::SubGroup(int Colindex) {
       continue;
     }
     if (r >= RowCount() - FFixedFooters) break;
-    previous = GetRawCellText(Colindex, r);
+    previous = UntaggedRawText(Colindex, r);
     havePrevious = true;
     SetCells(Colindex, r, "");
     ++r;
