@@ -436,7 +436,14 @@ bool HoldsHighlightOrMark(const String& S) { return HoldsMarkingTag(S, "HI"); }
 
 String WithoutHighlights(const String& S) {
   if (!HoldsMarkingTag(S, "HI")) return S;
-  return UnHilightInHTML(UnHilightInHTML(S, "HI"), "E");
+  // Both kinds out before the angles come back: a "<e>" the highlight escaped is text, and a
+  // second removal after the first unescaped it would take it too.
+  String result = S;
+  for (const char* tag : {"HI", "E"}) {
+    result = StringReplace(result, String("<") + tag + ">", "", rfReplaceAll | rfIgnoreCase);
+    result = StringReplace(result, String("</") + tag + ">", "", rfReplaceAll | rfIgnoreCase);
+  }
+  return UnescapeAngles(result);
 }
 
 String MapHighlightedTextRuns(const String& Html, const std::function<String(const String&)>& Map) {

@@ -1357,8 +1357,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   std::unique_ptr<TGrouping> FGrouping = std::make_unique<TGrouping>(this);
   int FGroupColumn = -1;
   int FGroupWidth = 0;
-  String FGroupCaption;
-  String FGroupFooter;
+  // The grouped column's title and footer texts, flag and all.
+  TCellText FGroupCaption;
+  TCellText FGroupFooter;
   // The grouped column was hidden: it comes back hidden.
   bool FGroupHidden = false;
   // Each sub-grouped real column and the real column its sub-headers' texts stand in.

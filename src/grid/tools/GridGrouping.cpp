@@ -199,8 +199,8 @@ void TRivErodovOzar::Group(int Colindex) {
   // A hidden column is data all the same: grouped on, it comes back hidden, with its width.
   FGroupHidden = IsHiddenColumn(Colindex);
   FGroupWidth = GetAllColWidth(Colindex);
-  FGroupCaption = FixedRows() > 0 ? GetRawCellText(Colindex, 0) : String();
-  FGroupFooter = FFixedFooters > 0 ? GetRawCellText(Colindex, RowCount() - 1) : String();
+  FGroupCaption = FixedRows() > 0 ? GetRawCell(Colindex, 0) : TCellText();
+  FGroupFooter = FFixedFooters > 0 ? GetRawCell(Colindex, RowCount() - 1) : TCellText();
   if (SortSettings()->AutoSortForGrouping) {
     SortSettings()->Column = Colindex;
     QSort();
@@ -587,8 +587,8 @@ void TRivErodovOzar::UnGroup() {
 
   InsertCols(col, 1);
   SetColWidths(DisplColFromReal(col), FGroupWidth);
-  if (FixedRows() > 0) PutGroupValue(col, 0, FGroupCaption);
-  if (FFixedFooters > 0) PutGroupValue(col, RowCount() - 1, FGroupFooter);
+  if (FixedRows() > 0) PutGroupValue(col, 0, FGroupCaption.Str(), FGroupCaption.Tagged());
+  if (FFixedFooters > 0) PutGroupValue(col, RowCount() - 1, FGroupFooter.Str(), FGroupFooter.Tagged());
   for (int k = 0; k < kept; ++k) {
     const TCellText& v = value[static_cast<size_t>(k)];
     PutGroupValue(col, first + k, v.Str(), v.Tagged());

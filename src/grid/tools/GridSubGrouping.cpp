@@ -182,13 +182,13 @@ void TRivErodovOzar::SubUnGroup(int Colindex) {
   // Records hidden while sub-grouped are records too: each gets the value of the sub-group it
   // lies in, unless it holds one of its own (hidden before the sub-grouping).
   {
-    std::vector<String> textAt;
+    std::vector<TCellText> textAt;
     std::vector<bool> seenAt;
-    String current;
+    TCellText current;
     bool seen = false;
     for (int d = 0; d < RowCount(); ++d) {
       if (d >= FixedRows() && IsSubHeaderOf(NodeGraphic(d), Colindex)) {
-        current = textCol >= 0 && textCol < AllColCount() ? GetRawCellText(textCol, d) : String();
+        current = textCol >= 0 && textCol < AllColCount() ? GetRawCell(textCol, d) : TCellText();
         seen = true;
       }
       textAt.push_back(current);
@@ -204,10 +204,10 @@ void TRivErodovOzar::SubUnGroup(int Colindex) {
       if (above < FixedRows() || above >= end || !seenAt[static_cast<size_t>(above)] || !record ||
           FGridItems.Items(i)->KeepsSubValues())
         continue;
-      if (GetAllCell(Colindex, real).empty()) SetRealCellText(Colindex, real, textAt[static_cast<size_t>(above)]);
+      if (GetAllCell(Colindex, real).empty()) SetRealCell(Colindex, real, textAt[static_cast<size_t>(above)]);
     }
   }
-  String text;
+  TCellText text;
   bool subHeaderSeen = false;
   int r = FixedRows();
   while (r <= RowCount() - FFixedFooters - 1) {
@@ -215,7 +215,7 @@ void TRivErodovOzar::SubUnGroup(int Colindex) {
     if (IsSubHeaderOf(node, Colindex)) {
       // The texts' column taken out while sub-grouped undid the sub-groups first; a text
       // column past the grid gives nothing back rather than another column's text.
-      text = textCol >= 0 && textCol < AllColCount() ? GetRawCellText(textCol, r) : String();
+      text = textCol >= 0 && textCol < AllColCount() ? GetRawCell(textCol, r) : TCellText();
       subHeaderSeen = true;
       RemoveNode(RealRowIndex(r));
       if (!FGrouping->MergeHeader()) ResetRowColors(r, false);
@@ -227,7 +227,7 @@ void TRivErodovOzar::SubUnGroup(int Colindex) {
       // hidden while SubGroup ran, or typed in since), which the sub-header must not overwrite.
       // Above the first sub-header there is no value to give back (SubGroup refused, or the
       // column never sub-grouped): writing one would empty a cell of a block over the column.
-      if (subHeaderSeen && GetRawCellText(Colindex, r).empty()) PutGroupValue(Colindex, r, text);
+      if (subHeaderSeen && GetRawCellText(Colindex, r).empty()) PutGroupValue(Colindex, r, text.Str(), text.Tagged());
       ++r;
     }
   }
@@ -275,7 +275,7 @@ void TRivErodovOzar::KeepGroupValuesOfColumnsGoing(int ColIndex, int CCount) {
     if (node == nullptr || node->CellType != ctNode) continue;
     const int col = grouping::GroupHeaderTextColumn(node);
     if (col < ColIndex || col >= end) continue;
-    SetRealCellText(target, real, RealCellText(col, real));
+    SetRealCell(target, real, RealCell(col, real));
     node->CellVar = grouping::GroupHeaderMark(target);
   }
 }
