@@ -49,8 +49,9 @@ inline const std::vector<String>& TagTexts() {
 }
 
 // A text of the user's holding the highlight and mark tags and an angle reference of its own.
+// No closing tag: such a text would count as mark-up, which the editor shows as plain text.
 inline const std::vector<String>& UserTaggedTexts() {
-  static const std::vector<String> texts{"a<e>b", "<hi>c</hi>&#60;", "d&#060;</e>", "<E>a</Hi>"};
+  static const std::vector<String> texts{"a<e>b", "<hi>c&#60;", "d&#060;<e>", "<E>a<Hi>", "<HI>b&#62;"};
   return texts;
 }
 inline const std::vector<String>& SearchTexts() {
