@@ -123,6 +123,8 @@ TEST(StringGrid, TheTaggedFlagGoesWithTheText) {
   struct TTagger : TStringGrid {
     using TStringGrid::TStringGrid;
     using TStringGrid::SetCellTagged;
+    using TStringGrid::MoveColumn;
+    using TStringGrid::MoveRow;
   };
   std::unique_ptr<TTagger> grid(New<TTagger>(nullptr));
   grid->SetColCount(3);
