@@ -285,11 +285,18 @@ TEST(GridRules, TheCheckFindsABrokenGrid) {
   middle->SetCellSpanY(-1);
   EXPECT_NE(Rules(*apart).find("covered cell (1, real 3) is shown apart from its block"), String::npos) << Rules(*apart);
 
+  // A tag the grid wrote and left after its full removal, in a hidden row; a cell flagged as
+  // tagged by the grid with no tag in it; a user's own "<hi>" is no broken rule.
   auto tagged = rivgrid::MakeGrid(3, 4);
   tagged->SetCells(1, 2, "a<hi>b</hi>");
+  tagged->SetCells(2, 2, "a<hi>b</hi>");
+  tagged->SetRawCellTagged(1, 2, true);
   tagged->HideRow(2);
   EXPECT_TRUE(tagged->CheckGridRules().empty());
   EXPECT_EQ(tagged->CheckGridRules({"<hi>"}).size(), 1u);
+  tagged->SetCells(1, 1, "ab");
+  tagged->SetRawCellTagged(1, 1, true);
+  EXPECT_EQ(tagged->CheckGridRules().size(), 1u);
 }
 
 // A node's row, cell and span stay in step with the rows: a node that goes (with its row or its

@@ -444,14 +444,11 @@ struct Model {
   void Register(int RowId, int c, const String& Old, const String& New) {
     Register(Step{Change{RowId, ColIds[c], Old, New}});
   }
-  // The grid's undo keeps no highlight or mark tag of a search in a value: an undo after the
-  // tags came out would write them back.
+  // The values are the model's, which holds no tag of a search: the grid's undo keeps none
+  // either (an undo after the tags came out would write them back), and a tag a user typed is
+  // part of the value.
   void Register(Step s) {
     if (s.empty()) return;
-    for (Change& c : s) {
-      c.Old = WithoutHighlights(c.Old);
-      c.New = WithoutHighlights(c.New);
-    }
     Steps.resize(Level);
     Steps.push_back(std::move(s));
     Level = static_cast<int>(Steps.size());
@@ -722,7 +719,8 @@ class Walk {
       case 1: {  // an edit by display cell, registered for undo
         const int dc = Pick(G->ColCount()), r = Pick(rows);
         const int c = G->RealColIndex(dc);
-        const String old = G->Cells(c, r), t = Text();
+        // The value before the edit is the cell's as it was before the search tagged it.
+        const String old = G->UntaggedCells(c, r), t = Text();
         name << "edit (" << dc << "," << r << ") " << t;
         SetText(c, r, t);
         U->RegisterChange(c, r, old, t);
@@ -2860,6 +2858,13 @@ class Walk {
     const String plain = WithoutHighlights(S);
     return plain == S || S == HilightInHTML(plain, TagsSearch, TagsIn, TagsCase) ? plain : "tagged wrongly: " + S;
   }
+  // The same for a cell's text, Tagged saying whether the grid holds it as tagged by itself: a
+  // text it did not tag is the user's, tags and all, and must be the model's as it stands.
+  String Untagged(const String& S, bool Tagged) const {
+    if (!Tagged) return S;
+    const String plain = WithoutHighlights(S);
+    return S == HilightInHTML(plain, TagsSearch, TagsIn, TagsCase, false) ? plain : "tagged wrongly: " + S;
+  }
 
   // Empty when the grid shows and stores what the model does.
   std::string Diff() {
@@ -2900,7 +2905,7 @@ class Walk {
       if (G->RealColIndex(dc) != M.RealCol(dc)) d << "RealColIndex(" << dc << "); ";
     for (int r = 0; r < G->RowCount(); ++r)
       for (int c = 0; c < M.Cols(); ++c)
-        if (Untagged(G->Cells(c, r)) != M.Shows(c, r))
+        if (Untagged(G->Cells(c, r), G->TextTagged(c, r)) != M.Shows(c, r))
           d << "cell (" << c << "," << r << ") '" << G->Cells(c, r) << "' vs '" << M.Shows(c, r) << "'; ";
     for (int r = 0; r < G->RowCount(); ++r)
       for (int c = 0; c < M.Cols(); ++c) {
@@ -2914,7 +2919,7 @@ class Walk {
       for (int r = 0; r < G->AllRowCount(); ++r) {
         if (G->IsHiddenRow(r) != M.IsHidden(r)) d << "row " << r << " hidden flag; ";
         for (int c = 0; c < M.Cols(); ++c)
-          if (Untagged(G->GetAllCell(c, r)) != M.AllCell(c, r))
+          if (Untagged(G->GetAllCell(c, r), G->AllCellTagged(c, r)) != M.AllCell(c, r))
             d << "real cell (" << c << "," << r << ") '" << G->GetAllCell(c, r) << "' vs '" << M.AllCell(c, r) << "'; ";
         // a check box in a hidden row is read where the row is kept
         Row* x = RealRowOf(r);

@@ -42,6 +42,23 @@ class TBaseGrid : public TObjStringGrid {
   bool RowReadsAsStored(int ARow, const TStringGridRow*& Row) const override;
   String GetRawCellText(int ACol, int ARow) const { return TStringGrid::Cells(ACol, ARow); }
   void SetRawCellText(int ACol, int ARow, const String& Value);
+  // The stored record of exactly that cell, with the flag saying the grid tagged it, and its
+  // write: for the grid's own routines that move a text from one cell to another.
+  TCellText GetRawCell(int ACol, int ARow) const { return StoredCell(ACol, ARow); }
+  void SetRawCell(int ACol, int ARow, const TCellText& Value) { SetStoredCell(ACol, ARow, Value); }
+  bool RawCellTagged(int ACol, int ARow) const { return TStringGrid::CellTagged(ACol, ARow); }
+  void SetRawCellTagged(int ACol, int ARow, bool Tagged) { SetCellTagged(ACol, ARow, Tagged); }
+  // Whether the grid's own highlight or mark tags are in the text Cells reads for the cell (a
+  // cell of a merged block reads its block's text) and in the one BlockStoredText reads, and
+  // the flag's write where SetBlockStoredText writes.
+  bool TextTagged(int ACol, int ARow) const;
+  bool BlockTagged(int ACol, int ARow) const;
+  void SetBlockTagged(int ACol, int ARow, bool Tagged);
+  // Text read from the cell as it was before the grid tagged it: the tags come out only where
+  // the grid put them, so a text that holds such a tag of its own is kept as it is.
+  String UntaggedText(int ACol, int ARow, const String& Text) const;
+  String UntaggedCells(int ACol, int ARow) const { return UntaggedText(ACol, ARow, Cells(ACol, ARow)); }
+  String UntaggedRawText(int ACol, int ARow) const;
   TObject* GetRawCellObject(int ACol, int ARow) const { return Objects(ACol, ARow); }
   void SetRawCellObject(int ACol, int ARow, TObject* Obj) { SetObjects(ACol, ARow, Obj); }
 
@@ -244,6 +261,9 @@ class TBaseGrid : public TObjStringGrid {
   // to the caller (false).
   virtual bool FreeingRemovesNodes(int /*Col1*/, int /*Row1*/, int /*Col2*/, int /*Row2*/) { return false; }
   virtual void SetHiddenRowText(int, int, const String&) {}
+  // The tagged flag of a cell of a row taken out of the store (ARealRow a real row).
+  virtual bool HiddenRowTagged(int, int) const { return false; }
+  virtual void SetHiddenRowTagged(int, int, bool) {}
   // Undo and redo in a row taken out of the store (ARealRow a real row): the text, or the
   // state of a toggled check box, as SetUndoneCellText does for a shown row.
   virtual void SetUndoneHiddenRowText(int ACol, int ARealRow, const String& Value, bool) {

@@ -6,6 +6,7 @@
 
 #include "classlib/GraphicsObjects.h"
 #include "grid/base/BaseGrid.h"
+#include "grid/base/HTMLTextOperations.h"
 
 // ---- Cell properties and objects ----
 
@@ -275,6 +276,36 @@ void TBaseGrid::SetBlockStoredText(int ACol, int ARow, const String& Value) {
     SetHiddenRowText(base.X, hidden, Value);
   else
     TStringGrid::SetCells(base.X, base.Y, Value);
+}
+
+bool TBaseGrid::BlockTagged(int ACol, int ARow) const {
+  const TPoint base = BaseCell(ACol, ARow);
+  const int hidden = StandInBaseRealRow(base.X, base.Y);
+  return hidden >= 0 ? HiddenRowTagged(base.X, hidden) : TStringGrid::CellTagged(base.X, base.Y);
+}
+
+void TBaseGrid::SetBlockTagged(int ACol, int ARow, bool Tagged) {
+  const TPoint base = BaseCell(ACol, ARow);
+  const int hidden = StandInBaseRealRow(base.X, base.Y);
+  if (hidden >= 0)
+    SetHiddenRowTagged(base.X, hidden, Tagged);
+  else
+    SetCellTagged(base.X, base.Y, Tagged);
+}
+
+bool TBaseGrid::TextTagged(int ACol, int ARow) const {
+  // Cells reads the cell's own text unless the cell has properties (it may be in a block).
+  if (Props(ACol, ARow) == nullptr && BaseCell(ACol, ARow) == Point(ACol, ARow)) return TStringGrid::CellTagged(ACol, ARow);
+  return BlockTagged(ACol, ARow);
+}
+
+String TBaseGrid::UntaggedText(int ACol, int ARow, const String& Text) const {
+  return TextTagged(ACol, ARow) ? WithoutHighlights(Text) : Text;
+}
+
+String TBaseGrid::UntaggedRawText(int ACol, int ARow) const {
+  const String text = GetRawCellText(ACol, ARow);
+  return RawCellTagged(ACol, ARow) ? WithoutHighlights(text) : text;
 }
 
 TCellProperties* TBaseGrid::BaseProps(int ACol, int ARow) const {

@@ -398,7 +398,7 @@ void TRivErodovOzar::SaveRectToBinStream(const TRect& R, TStream* Stream) {
       cell.Row = static_cast<Word>(r);
       // A search's highlighting is no part of the value: a file, another grid or a sheet kept
       // aside gets the text as taking it off leaves it (the tags would outlive the search).
-      cell.Cell = WithoutHighlights(TBaseGrid::Cells(source, r));
+      cell.Cell = UntaggedText(source, r, TBaseGrid::Cells(source, r));
       cell.HasProp = HasCellProperties(source, r);
       GridStream::WriteRecord(*Stream, cell.ToRecord());
       if (!cell.HasProp) continue;

@@ -326,6 +326,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   }
   // Real column, real row.
   String GetAllCell(int ACol, int ARow);
+  // Whether the grid's own tags are in the text GetAllCell reads, and that text without them
+  // (as it was before the grid tagged it).
+  bool AllCellTagged(int ACol, int ARow);
+  String UntaggedAllCell(int ACol, int ARow);
   const TGridItems& HiddenRowStore() const { return FGridItems; }
   // The grid's own rules checked over its whole state, hidden rows and columns included; one
   // line per broken rule, none when all hold:
@@ -1343,7 +1347,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // merged block made while grouped covers keeps it as its own text under the block (the block
   // shows on, and a split shows the value again): written through the cell, it would land in
   // the block's base and put one record's value over another's.
-  void PutGroupValue(int ACol, int ARow, const String& Value);
+  void PutGroupValue(int ACol, int ARow, const String& Value, bool Tagged = false);
   // A group header names the real column its value stands in, a sub-header its sub-grouped
   // column, and the grouped column is remembered by the real place it goes back to; a column
   // moved, swapped, put in or taken out while grouped carries them to other real columns, and
@@ -1364,8 +1368,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   std::unique_ptr<TGrouping> FGrouping = std::make_unique<TGrouping>(this);
   int FGroupColumn = -1;
   int FGroupWidth = 0;
-  String FGroupCaption;
-  String FGroupFooter;
+  // The grouped column's title and footer texts, flag and all.
+  TCellText FGroupCaption;
+  TCellText FGroupFooter;
   // The grouped column was hidden: it comes back hidden.
   bool FGroupHidden = false;
   // Each sub-grouped real column and the real column its sub-headers' texts stand in.
@@ -1631,6 +1636,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   String HiddenRowText(int ACol, int ARealRow) const override;
   const TCellProperties* HiddenRowProps(int ACol, int ARealRow) const override;
   void SetHiddenRowText(int ACol, int ARealRow, const String& Value) override;
+  bool HiddenRowTagged(int ACol, int ARealRow) const override;
+  void SetHiddenRowTagged(int ACol, int ARealRow, bool Tagged) override;
   void SetUndoneHiddenRowText(int ACol, int ARealRow, const String& Value, bool CheckBox) override;
   void EndEditForUndo() override { HideInplaceEdit(); }
   TCheckBoxClickEvent OnCheckBoxChange;
@@ -1680,7 +1687,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // A block by real column and real row, its spans in real columns and rows, its text.
   struct TMergedBlock {
     int Col = 0, Row = 0, SpanX = 0, SpanY = 0;
-    String Text;
+    TCellText Text;  // with the flag saying the grid tagged it
     bool Changed = false;  // reshaped or given a new base: its cells are written again
   };
   // Every routine that inserts or removes rows or columns for good holds one of these: the
@@ -1745,6 +1752,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TCellProperties* RealCellProps(int ACol, int ARealRow, bool Make = false);
   String RealCellText(int ACol, int ARealRow);
   void SetRealCellText(int ACol, int ARealRow, const String& Value);
+  // The same with the stored record, the flag of the grid's tags with it.
+  TCellText RealCell(int ACol, int ARealRow);
+  void SetRealCell(int ACol, int ARealRow, const TCellText& Value);
+  void SetRealCellTagged(int ACol, int ARealRow, bool Tagged);
   // The text a cell (real column, real row) stands for, shown or hidden, as GetAllCell reads
   // it: a covered cell of a merged block is its block's.
   String BlockAllCell(int ACol, int ARealRow);
@@ -2428,6 +2439,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   String FCellCache;
   String FEditText;
   String FOldCellText;
+  // Whether FOldCellText holds tags the grid wrote (its cell was flagged so).
+  bool FOldCellTagged = false;
   WideString FOldCellTextWide;
   WideString FEditWideText;
   String FNewCellText;

@@ -9,6 +9,7 @@
 
 #include "grid/base/BaseGridUndoRedo.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/base/HTMLTextOperations.h"
 #include "grid/model/SyncHandingOn.h"
 
 namespace {
@@ -133,6 +134,25 @@ String TRivErodovOzar::GetAllCell(int ACol, int ARow) {
 
 String TRivErodovOzar::BlockAllCell(int ACol, int ARealRow) { return GetAllCell(ACol, ARealRow); }
 
+bool TRivErodovOzar::AllCellTagged(int ACol, int ARow) {
+  if (FGridItems.HasIdx(ARow)) {
+    const TCellProperties* p = RealCellProps(ACol, ARow);
+    if (p != nullptr && !p->IsBaseCell() && p->CellSpanX() >= 0 && p->CellSpanY() >= 0) {
+      const int bc = ACol - p->CellSpanX(), br = ARow - p->CellSpanY();
+      const TCellProperties* b = bc >= 0 && br >= 0 ? RealCellProps(bc, br) : nullptr;
+      if (b != nullptr && b->IsBaseCell() && b->CellSpanX() >= p->CellSpanX() && b->CellSpanY() >= p->CellSpanY())
+        return AllCellTagged(bc, br);
+    }
+    if (const TGridItem* item = HiddenItemOf(ARow)) return item->CellText(ACol).Tagged();
+  }
+  return TextTagged(ACol, ToDisplay(GridIndex::RealRow(ARow)).Value);
+}
+
+String TRivErodovOzar::UntaggedAllCell(int ACol, int ARow) {
+  const String text = GetAllCell(ACol, ARow);
+  return AllCellTagged(ACol, ARow) ? WithoutHighlights(text) : text;
+}
+
 String TRivErodovOzar::HiddenRowText(int ACol, int ARealRow) const {
   for (int i = 0; i < FGridItems.Count(); ++i)
     if (FGridItems.Items(i)->Idx() == ARealRow) return FGridItems.Items(i)->Items()->Strings(ACol);
@@ -147,6 +167,20 @@ const TCellProperties* TRivErodovOzar::HiddenRowProps(int ACol, int ARealRow) co
 void TRivErodovOzar::SetHiddenRowText(int ACol, int ARealRow, const String& Value) {
   for (int i = 0; i < FGridItems.Count(); ++i)
     if (FGridItems.Items(i)->Idx() == ARealRow) FGridItems.Items(i)->Items()->Put(ACol, Value);
+}
+
+bool TRivErodovOzar::HiddenRowTagged(int ACol, int ARealRow) const {
+  const TGridItem* item = ACol >= 0 ? HiddenItemOf(ARealRow) : nullptr;
+  if (item == nullptr || static_cast<size_t>(ACol) >= item->Cells().Texts.size()) return false;
+  return item->Cells().Texts[static_cast<size_t>(ACol)].Tagged();
+}
+
+void TRivErodovOzar::SetHiddenRowTagged(int ACol, int ARealRow, bool Tagged) {
+  for (int i = 0; i < FGridItems.Count(); ++i) {
+    auto& texts = FGridItems.Items(i)->Cells().Texts;
+    if (FGridItems.Items(i)->Idx() == ARealRow && ACol >= 0 && static_cast<size_t>(ACol) < texts.size())
+      texts[static_cast<size_t>(ACol)].SetTagged(Tagged);
+  }
 }
 
 namespace {

@@ -89,7 +89,7 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
   if (password) {
     // The search's highlight is no part of the password: one mask per character the cell holds,
     // so that neither the tags nor the angles they escape tell what matched.
-    const String plain = WithoutHighlights(text);
+    const String plain = UntaggedText(RCol, ARow, text);
     if (plain != text) kind = CellTextKind(plain, EnableHTML);
     text = MaskText(plain, PasswordChar);
   }

@@ -32,7 +32,7 @@ class TRivErodovOzar::TSortFrame {
     const TSortSettings& s = *G->FSortSettings;
     if (s.NormalCellsOnly && G->FixedCols() > 0) {
       FKeepCol0 = true;
-      for (int r = 0; r < G->RowCount(); ++r) FCol0.push_back(G->GetRawCellText(0, r));
+      for (int r = 0; r < G->RowCount(); ++r) FCol0.push_back(G->GetRawCell(0, r));
     }
     FTopRow = G->TopRow();
     ++G->FSortingRows;
@@ -61,7 +61,7 @@ class TRivErodovOzar::TSortFrame {
     G->KeepNodesInStep();
     if (FKeepCol0)
       for (int r = 0; r < static_cast<int>(FCol0.size()) && r < G->RowCount(); ++r)
-        G->SetRawCellText(0, r, FCol0[static_cast<size_t>(r)]);
+        G->SetRawCell(0, r, FCol0[static_cast<size_t>(r)]);
     if (G->Navigation()->KeepScrollOnSort) G->SetTopRow(FTopRow);
     if (FHideFooter) G->FFooterSuspended = FFooterSuspended;
     G->EndUpdate();
@@ -73,7 +73,7 @@ class TRivErodovOzar::TSortFrame {
   TRivErodovOzar* G;
   bool FHideFooter;
   bool FKeepCol0 = false;
-  std::vector<String> FCol0;
+  std::vector<TCellText> FCol0;
   int FTopRow = 0;
   bool FFooterSuspended = false;
   int FRowCount = 0;
@@ -202,7 +202,10 @@ void TRivErodovOzar::CopyToPivot(int ARow, int PivotRow) {
   StorePutRow(ARow, std::move(row));
   StorePutRow(PivotRow, std::move(copy));
   if (OnGetDisplText && FSortSettings->SortOnVirtualCells)
-    for (int c = 0; c < AllColCount(); ++c) SetRawCellText(c, PivotRow, Cells(c, ARow));
+    for (int c = 0; c < AllColCount(); ++c) {
+      SetRawCellText(c, PivotRow, Cells(c, ARow));
+      SetRawCellTagged(c, PivotRow, TextTagged(c, ARow));
+    }
 }
 
 void TRivErodovOzar::SortWorker(int Col, int L, int R, int PivotRow) {
@@ -504,10 +507,10 @@ void TRivErodovOzar::QUnSort() {
     const int real = ToReal(GridIndex::DisplayRow(r)).Value;
     FUnSortRowXRef->Add(real < n ? FSortRowXRef->Items(real) : real);
   }
-  std::vector<String> col0;
+  std::vector<TCellText> col0;
   const bool keepCol0 = FSortSettings->NormalCellsOnly && FixedCols() > 0;
   if (keepCol0)
-    for (int r = 0; r < RowCount(); ++r) col0.push_back(GetRawCellText(0, r));
+    for (int r = 0; r < RowCount(); ++r) col0.push_back(GetRawCell(0, r));
   {
     TUpdateBlock block(this);
     struct TSorting {
@@ -516,7 +519,7 @@ void TRivErodovOzar::QUnSort() {
     } sorting{++FSortingRows};
     UnSortWorker(0, FUnSortRowXRef->Count() - 1);
     if (keepCol0)
-      for (int r = 0; r < static_cast<int>(col0.size()); ++r) SetRawCellText(0, r, col0[static_cast<size_t>(r)]);
+      for (int r = 0; r < static_cast<int>(col0.size()); ++r) SetRawCell(0, r, col0[static_cast<size_t>(r)]);
   }
   std::sort(rehide.begin(), rehide.end());
   for (const auto& [row, level] : rehide) HideRowsAtLevel(row, row, level);
