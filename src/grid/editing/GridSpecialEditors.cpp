@@ -312,7 +312,7 @@ void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
         // The item is looked up without a search's highlight, or a highlighted listed text
         // would open on another item, which Enter would then write.
         const int i = EditCombo->Items()->IndexOf(
-            WithoutHighlights(GetRawCellText(base.X == ACol ? c : RealColIndex(base.X), base.Y)));
+            UntaggedRawText(base.X == ACol ? c : RealColIndex(base.X), base.Y));
         if (i >= 0) {
           EditCombo->SetItemIndex(i);
         } else if (FComboIdx == -1) {

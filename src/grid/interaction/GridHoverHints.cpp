@@ -35,7 +35,7 @@ void TRivErodovOzar::BuildCellHint(String& HintStr, THintInfo& HintInfo) {
   const bool html = EnableHTML && text.find('<') != String::npos;
   // The hint's plain text: a search's highlight is no part of it, neither its tags nor the
   // references it wrote for the text's own angles.
-  const String unhighlighted = WithoutHighlights(text);
+  const String unhighlighted = UntaggedText(RCol, ARow, text);
   const String plain = EnableHTML && unhighlighted.find('<') != String::npos ? StripHTMLTags(unhighlighted)
                                                                              : unhighlighted;
   if (html && AnchorHint) {

@@ -164,7 +164,7 @@ bool TRivErodovOzar::CycleRadioGroup(int ACol, int ARow, bool CheckEdit) {
   if (count == 0) return false;
   // Below 0 the group keeps its choice in the cell text, read without a search's highlight.
   int next =
-      graphic->CellIndex >= 0 ? graphic->CellIndex + 1 : items->IndexOf(WithoutHighlights(Cells(ACol, ARow))) + 1;
+      graphic->CellIndex >= 0 ? graphic->CellIndex + 1 : items->IndexOf(UntaggedCells(ACol, ARow)) + 1;
   if (next >= count) next = 0;
   if (graphic->CellIndex >= -1) graphic->CellIndex = next;
   graphic->CellVar = next;

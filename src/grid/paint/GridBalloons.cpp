@@ -118,7 +118,7 @@ void TRivErodovOzar::HandleNotifyMessage(TMessage& Message) {
         const int RCol = RealColIndex(col);
         // A search's highlight is no part of the text: neither its tags nor the references it
         // wrote for the text's own angles show.
-        text = WithoutHighlights(Cells(RCol, row));
+        text = UntaggedCells(RCol, row);
         const int kind = CellTextKind(text, true);
         if (kind == 1) {
           text = HTMLToPlainText(text);

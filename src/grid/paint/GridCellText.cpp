@@ -363,7 +363,7 @@ TSize TRivErodovOzar::MeasureCellText(TCanvas* ACanvas, int ACol, int ARow, bool
   const bool rotated = IsRotated(ACol, ARow, angle);
   if (rotated) {
     // A turned text is drawn plain, without a search's highlight: it is measured so, turned.
-    const String plain = WithoutHighlights(text);
+    const String plain = UntaggedText(ACol, ARow, text);
     if (plain != text) kind = CellTextKind(plain, EnableHTML);
     text = plain;
   }

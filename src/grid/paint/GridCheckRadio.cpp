@@ -144,7 +144,7 @@ void TRivErodovOzar::DrawRadioGroup(TCanvas* ACanvas, TRect R, bool Upward, doub
   const TColor fontColor = ACanvas->Font()->Color();
   if (Items != nullptr && Selected && ShowSelection) ACanvas->Font()->SetColor(SelectionTextColor);
   // The caption a group picks by is compared without a search's highlight around it.
-  const String cellText = WithoutHighlights(Cells(Col, Row));
+  const String cellText = UntaggedCells(Col, Row);
   const bool classic = Style == RivGrid::csClassic || Style == RivGrid::csFlat;
   const bool bitmapStyle = Style == RivGrid::csWinXP || Style == RivGrid::csVAV || Style == RivGrid::csGlyph;
   const int lineHeight = ACanvas->TextHeight("gh");

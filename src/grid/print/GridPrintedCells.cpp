@@ -533,7 +533,7 @@ void TGridPrintEngine::PrintGraphic(const TCellGraphic& Graphic, const TRect& Pl
     case ctDataImage:
       if (images != nullptr)
         PrintListImage(images,
-                       StrToIntDef(WithoutHighlights(FGrid.Cells(FGrid.RealColIndex(ACol), ARow)), 0) +
+                       StrToIntDef(FGrid.UntaggedCells(FGrid.RealColIndex(ACol), ARow), 0) +
                            Graphic.CellIndex,
                        Place, Fill);
       return;
@@ -591,7 +591,7 @@ void TGridPrintEngine::PrintGraphic(const TCellGraphic& Graphic, const TRect& Pl
     if (Graphic.CellType == ctDataCheckBox || Graphic.CellType == ctVirtCheckBox) {
       String checkTrue = FGrid.CheckTrue;
       FGrid.GetCheckTrue(rcol, ARow, checkTrue);
-      checked = WithoutHighlights(FGrid.Cells(rcol, ARow)) == checkTrue;
+      checked = FGrid.UntaggedCells(rcol, ARow) == checkTrue;
     }
     if (checked) {
       FCanvas->MoveTo(box.Left + side / 5, box.Top - side / 2);
