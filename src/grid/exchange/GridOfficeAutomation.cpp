@@ -91,7 +91,9 @@ void TRivErodovOzar::LoadXLS(const String& Filename, const String& SheetName, bo
   DropHiddenRowsForWholeLoad();
   if (ReplaceCells) ClearNormalCells();
   SetColCount(cols + c0);
-  SetRowCountForLoad(rows + r0);
+  // The sheet holds the footer's row last, as the text format does: the count takes that row,
+  // its marks and its undo steps to the new last row, and cuts the data rows above it.
+  SetRowCount(rows + r0);
   if (fixedCols < ColCount()) SetFixedCols(fixedCols);
   if (fixedRows < RowCount()) SetFixedRows(fixedRows);
   for (int i = 0; i < rows; ++i)
