@@ -65,7 +65,9 @@ void TRivErodovOzar::LoadXLS(const String& Filename, const String& SheetName, bo
   const int cols = static_cast<int>(width);
 
   const int fixedCols = FixedCols();
-  const int fixedRows = FixedRows();
+  // The header rows a filter level lowered stand again once the load drops the hidden rows:
+  // the sheet's rows go below them, as in a grid never filtered.
+  const int fixedRows = FixedRowsOfWholeLoad();
   const int c0 = SaveFixedCells ? 0 : fixedCols;
   const int r0 = SaveFixedCells ? 0 : fixedRows;
   // Cells the sheet leaves empty are emptied too: no text of the table before stays inside

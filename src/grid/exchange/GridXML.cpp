@@ -257,7 +257,8 @@ void TRivErodovOzar::LoadFromXML(const String& FileName, bool LevelToRow, bool L
     if (!GridRead::CountFitsInput(Int64{f.Col} + 1, static_cast<Int64>(bytes.size())))
       throw ERivGridError("XML field " + f.Name + " lies beyond the columns the file describes");
   const int c0 = SaveFixedCells ? 0 : FixedCols();
-  const int r0 = SaveFixedCells && !LoadFieldDescr ? 0 : FixedRows();
+  // (below the header rows a filter level lowered: the load puts them back)
+  const int r0 = SaveFixedCells && !LoadFieldDescr ? 0 : FixedRowsOfWholeLoad();
   int maxCol = c0;
   int maxRow = r0;
   // Fields fill the save range's columns, as SaveToXML wrote them: the shown ones (a hidden
