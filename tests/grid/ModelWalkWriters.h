@@ -351,7 +351,8 @@ std::string InsertFromCSVStep(W& w, std::ostringstream& Name, const String& Path
 // The grid's own files saved and read again: the text format's file and the binary file
 // (as their stream round trips), fixed-width text (the normal cells, read over the cells that
 // stand, the block too) and XML records (every shown cell, empty ones quoted, read over the
-// cells that stand); or rows appended from a delimited file by InsertFromCSV.
+// cells that stand); or rows appended from a delimited file by InsertFromCSV; or a workbook's
+// sheet read whole (SheetStep).
 template <class W>
 std::string FilesStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
@@ -439,6 +440,9 @@ std::string FilesStep(W& w, std::ostringstream& Name) {
     if (!fixed && g.FooterRowShown() && g.FixedFooters() > 0 && static_cast<int>(m.Shown.size()) > rows && rows > 0)
       std::rotate(m.Shown.begin() + rows - 1, m.Shown.end() - 1, m.Shown.end());
     if (!fixed) w.CutShownRows(rows);
+    // the nodes of the rows cut went with them
+    m.NumNodes = 0;
+    for (Row* x : m.AllRows()) m.NumNodes += IsNodeMark(x->Carried[0]) ? 1 : 0;
     w.KeepModelNodes();
   }
   return Name.str();
@@ -568,6 +572,9 @@ std::string SheetStep(W& w, std::ostringstream& Name) {
   }
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < cols; ++j) w.Write(false, c0 + j, r0 + i, values[static_cast<size_t>(i)][static_cast<size_t>(j)]);
+  // the nodes of the rows cut went with them
+  m.NumNodes = 0;
+  for (Row* x : m.AllRows()) m.NumNodes += IsNodeMark(x->Carried[0]) ? 1 : 0;
   w.KeepModelNodes();
   return Name.str();
 }

@@ -95,7 +95,16 @@ void TRivErodovOzar::LoadXLS(const String& Filename, const String& SheetName, bo
   SetColCount(cols + c0);
   // The sheet holds the footer's row last, as the text format does: the count takes that row,
   // its marks and its undo steps to the new last row, and cuts the data rows above it.
+  const int before = RowCount();
+  const bool footerRow = FooterRowShown() && FFixedFooters > 0;
   SetRowCount(rows + r0);
+  // The sheet's rows are the grid's rows: the rows the count cut go whole (kept past the count,
+  // they would come back with their cells when it grows), and rows it gains that were cut
+  // before come back empty.
+  if (RowCount() < before) ClearCellRect(0, RowCount(), AllColCount() - 1, before - 1, false);
+  const int gained = before - (footerRow ? 1 : 0), lastGained = RowCount() - 1 - (footerRow ? 1 : 0);
+  if (gained <= lastGained) ClearCellRect(0, gained, AllColCount() - 1, lastGained, false);
+  for (int r = gained; r <= lastGained; ++r) ClearAppendedRowFlags(r);
   if (fixedCols < ColCount()) SetFixedCols(fixedCols);
   if (fixedRows < RowCount()) SetFixedRows(fixedRows);
   for (int i = 0; i < rows; ++i)

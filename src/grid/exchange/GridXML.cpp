@@ -292,6 +292,7 @@ void TRivErodovOzar::LoadFromXML(const String& FileName, bool LevelToRow, bool L
   HideInplaceEdit();
   // The records are the grid's rows: a row hidden now would come back among them.
   DropHiddenRowsForWholeLoad();
+  const int before = RowCount();
   try {
     for (const TXmlField& f : fields) {
       const int c = c0 + f.Col;
@@ -310,6 +311,11 @@ void TRivErodovOzar::LoadFromXML(const String& FileName, bool LevelToRow, bool L
     throw;
   }
   SetColCount(std::max(maxCol + 1 - hidden, 1));
-  SetRowCountForLoad(maxRow + 1);
+  // The records hold the footer's row last, as the text format does: the count takes that
+  // row, its marks and its undo steps to the new last row, and cuts the data rows above it.
+  SetRowCount(maxRow + 1);
+  // The records are the grid's rows: the rows the count cut go whole (kept past the count,
+  // they would come back with their cells when it grows).
+  if (RowCount() < before) ClearCellRect(0, RowCount(), AllColCount() - 1, before - 1, false);
   RecalcFooters();
 }
