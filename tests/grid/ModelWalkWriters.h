@@ -405,8 +405,10 @@ std::string FilesStep(W& w, std::ostringstream& Name) {
   // load puts them back first, and its lines land that much lower.
   const int lower = fixed && m.Levels > 0 && g.FixedRows() < m.FilterFixed ? m.FilterFixed - g.FixedRows() : 0;
   std::vector<Model::Put> puts;
+  // (the fixed-width fields are read trimmed)
   for (int r = top; r <= bottom; ++r)
-    for (int dc = left; dc <= right; ++dc) puts.push_back({m.RealCol(dc), r + lower, saved.Cells[r - top][dc - left]});
+    for (int dc = left; dc <= right; ++dc)
+      puts.push_back({m.RealCol(dc), r + lower, fixed ? Trim(saved.Cells[r - top][dc - left]) : saved.Cells[r - top][dc - left]});
   const int rows = g.RowCount();
   // (a node marked contracted that hides no row stays so); a block over the rows a node hid
   // holds them too

@@ -267,6 +267,18 @@ TEST_F(EditorUnderRowChanges, AFileLoadedWhileAnEditorIsOpenKeepsItsTexts) {
          g.LoadFromMDBTable("base.mdb", "T");
          TRivErodovOzar::SetDatabaseServer({});
        }},
+      {"sheet", "",
+       [](TEditGrid& g, const String&) {
+         TRivErodovOzar::TSpreadsheetServer server;
+         server.SheetNames = [](const String&) { return std::vector<String>{"Sheet1"}; };
+         server.ReadSheet = [](const String&, const String&) {
+           return std::vector<std::vector<String>>(3, std::vector<String>(3, "IIII"));
+         };
+         server.WriteSheet = [](const String&, const String&, const std::vector<std::vector<String>>&) {};
+         TRivErodovOzar::SetSpreadsheetServer(server);
+         g.LoadFromXLS("book.xls");
+         TRivErodovOzar::SetSpreadsheetServer({});
+       }},
   };
   for (const TEditorType editor : {edNormal, edComboEdit}) {
     for (const Case& c : cases) {
