@@ -89,6 +89,10 @@ void TRivErodovOzar::LoadXLS(const String& Filename, const String& SheetName, bo
       }
     RequireBlockKeepsValues(cells);
   }
+  // An edit still open ends first, in its own row: ended later, it would mark or write a row
+  // the count moved onto its place.
+  EndEditBeforeRowsMove(0);
+  HideInplaceEdit();
   // The sheet's rows are the grid's rows: a row hidden now would come back among them.
   DropHiddenRowsForWholeLoad();
   if (ReplaceCells) ClearNormalCells();
