@@ -494,6 +494,9 @@ std::string SheetStep(W& w, std::ostringstream& Name) {
   // than its shown columns (an empty column at an edge): then drawn ones, a value in the first
   // cell and in the last, so that the used range is all of them.
   std::vector<Texts> values;
+  // Under a footer row the sheet leaves a data row above it (a grid of the footer row alone
+  // saves an empty delimited file, which the delimited round trip cannot read back).
+  const int least = g.FixedFooters() > 0 ? header + 2 : 1;
   bool own = w.Pick(2) == 0 && g.RowCount() > r0 && r0 == (g.SaveFixedCells ? 0 : g.FixedRows());
   if (own) {
     const typename W::Block saved = w.BlockOf(false, TGridRect{c0, r0, g.ColCount() - 1, g.RowCount() - 1}, true);
@@ -508,7 +511,7 @@ std::string SheetStep(W& w, std::ostringstream& Name) {
     const auto used = [&values](int c) {
       return std::any_of(values.begin(), values.end(), [c](const Texts& row) { return !row[static_cast<size_t>(c)].empty(); });
     };
-    own = !values.empty() && used(0) && used(cols - 1);
+    own = !values.empty() && used(0) && used(cols - 1) && r0 + static_cast<int>(values.size()) >= least;
     if (own) {
       Name << "sheet round trip" << (named ? " by name" : "");
       save(g);
@@ -517,7 +520,7 @@ std::string SheetStep(W& w, std::ostringstream& Name) {
   if (!own) {
     // as many rows as the grid holds now and then, hidden ones counted: no row is cut
     const int all = static_cast<int>(m.Shown.size() + m.Store.size()) - r0;
-    const int rows = std::max(1, w.Pick(2) == 0 ? all + w.Pick(2) : 1 + w.Pick(std::max(1, static_cast<int>(m.Shown.size()) - r0 + 2)));
+    const int rows = std::max(least - r0, w.Pick(2) == 0 ? all + w.Pick(2) : 1 + w.Pick(std::max(1, static_cast<int>(m.Shown.size()) - r0 + 2)));
     values.assign(static_cast<size_t>(rows), Texts(static_cast<size_t>(cols)));
     for (Texts& row : values)
       for (String& t : row) t = w.Pick(4) == 0 ? String() : w.Text();
