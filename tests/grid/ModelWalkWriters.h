@@ -520,7 +520,7 @@ std::string SheetStep(W& w, std::ostringstream& Name) {
   if (!own) {
     // as many rows as the grid holds now and then, hidden ones counted: no row is cut
     const int all = static_cast<int>(m.Shown.size() + m.Store.size()) - r0;
-    const int rows = std::max(least - r0, w.Pick(2) == 0 ? all + w.Pick(2) : 1 + w.Pick(std::max(1, static_cast<int>(m.Shown.size()) - r0 + 2)));
+    const int rows = std::max({1, least - r0, w.Pick(2) == 0 ? all + w.Pick(2) : 1 + w.Pick(std::max(1, static_cast<int>(m.Shown.size()) - r0 + 2))});
     values.assign(static_cast<size_t>(rows), Texts(static_cast<size_t>(cols)));
     for (Texts& row : values)
       for (String& t : row) t = w.Pick(4) == 0 ? String() : w.Text();
