@@ -105,7 +105,8 @@
 //     release, SwapCells, LoadFromMDBSQL, LoadFromMDBTable
 //   a column's check boxes and radio buttons and the sort's row swap (ModelWalkChecks.h):
 //     AddCheckBoxColumn, AddRadioButtonColumn, RemoveCheckBoxColumn, RemoveRadioButtonColumn,
-//     CheckAll, UnCheckAll, DoToggleCheckBox, GetCheckBoxState and DoToggleRadioButton at a
+//     CheckAll, UnCheckAll, SetRadioButtonColumnIndex with GetRadioButtonColumnIndex,
+//     DoToggleCheckBox, GetCheckBoxState and DoToggleRadioButton at a
 //     block's covered rows, SortSwapRows called directly (on a contracted node row too)
 //   rows' flags, looks and captions (ModelWalkProps.h): SetRowModified, SetRowEnabled,
 //     ClearModifiedRows (every record keeps its flags through all the other steps, compared by
@@ -116,7 +117,7 @@
 //     node's cell too); SetCellGraphicObject taking a node's graphic off its cell; a cell with a graphic dropped as cells or read by
 //     LoadAtPointFromBinStream onto a block whose base row is hidden; the header's check box
 //     clicked with CheckAllCheck on
-//   further rows, columns, writers and looks (ModelWalkMore.h): AddRow, InsertNormalRow,
+//   further rows, columns, writers and looks (ModelWalkMore.h): AddRow, AutoAppendRow, InsertNormalRow,
 //     RemoveNormalRow, InsertOneRow, RemoveOneRow, HideRows, UnHideRows; AddColumn, HideColumns,
 //     UnHideColumns, UnHideColumnsAll; SetCellInteger, SetCellFloat, SetWideCell, AutoNumberCol,
 //     AutoNumberRow; SetRowBackColor, SetRowBackColorTo, SetRowFontColor, RemoveCheckBox,
@@ -131,8 +132,9 @@
 //     columns too); CutToClipboard with PasteFromClipboard, a text of its own pasted by
 //     PasteFromClipboard; LoadBlockAtPointFromBinStream; SaveToFile with LoadFromFile,
 //     SaveToBinFile with LoadFromBinFile, SaveToFixed with LoadFromFixed, SaveToXML with
-//     LoadFromXML, InsertFromCSV, TakeRowsRecord with PutRowsRecord; with the block standing,
-//     its base row hidden too
+//     LoadFromXML (over contracted nodes and lowered header rows too), SaveToXLS and
+//     SaveToXLSSheet with LoadFromXLS and LoadFromXLSSheet, InsertFromCSV, TakeRowsRecord with
+//     PutRowsRecord; with the block standing, its base row hidden too
 //   tags and headers (ModelWalkTags.h): HilightInCell, MarkInCell, UnHilightInCell,
 //     UnMarkInCell, UnHilightInCol, UnMarkInCol (a row hidden in between), UnHilightInRow,
 //     UnMarkInRow, TagTextInRange (by real or display columns), UnTagTextInRange,
