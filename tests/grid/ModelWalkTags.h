@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -57,6 +58,17 @@ inline const std::vector<String>& UserTaggedTexts() {
 inline const std::vector<String>& SearchTexts() {
   static const std::vector<String> texts{"a", "b", "A", "<", "&", "\xC3\x9F", "ss", "SS", "\xC4\xB0", "i", ";", "a<b", "&lt;"};
   return texts;
+}
+
+// The first row a column's or the grid's tags without the fixed cells reach: below the header
+// rows a filter level that hid every record lowered (they stand again once the levels go), and
+// no lower than the footer rows.
+template <class W>
+int FirstTagRow(const W& w) {
+  const TRivErodovOzar& g = *w.G;
+  const Model& m = w.M;
+  if (m.Levels == 0 || g.FixedRows() >= m.FilterFixed) return g.FixedRows();
+  return std::max(g.FixedRows(), std::min(m.FilterFixed, g.RowCount() - g.FixedFooters()));
 }
 
 // The cell of the range that is tagged for cell (c, r): a cell of the merged block is tagged
@@ -191,7 +203,7 @@ std::string LineTagStep(W& w, std::ostringstream& Name) {
   std::vector<CellAt> in;
   if (w.Pick(2) == 0) {
     const int c = w.Pick(m.Cols());
-    const int top = fixed ? 0 : g.FixedRows(), bottom = fixed ? g.RowCount() - 1 : g.RowCount() - g.FixedFooters() - 1;
+    const int top = fixed ? 0 : FirstTagRow(w), bottom = fixed ? g.RowCount() - 1 : g.RowCount() - g.FixedFooters() - 1;
     std::vector<int> rows;
     for (int r = top; r <= bottom; ++r) {
       in.push_back({c, r});

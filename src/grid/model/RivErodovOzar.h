@@ -949,6 +949,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TPoint DoFind(TPoint StartCell, const String& S, TFindParams P, bool Wide, const WideString& W);
   // ACol and ARow in the kinds the last search's options give (see Find).
   bool CellMatchesSearch(int ACol, int ARow, bool Wide);
+  int FirstTagRow() const;
   TGridRect TagColRange(bool DoFixed, int Col);
   // Without WithHidden the columns are display columns (for TagTextInShownColumns); with it, every
   // real column.
