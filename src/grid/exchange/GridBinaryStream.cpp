@@ -541,6 +541,7 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
     // with them. Left by row, an undo would write a cut row's old value into the footer row,
     // and the footer row would show a cut row's marks.
     SetRowCount(keptRows);
+    ForgetRowsPastCount();
     SetColCount(left + parsed.ColCount);
     if (keepHidden && RowCount() > oldRows) ClearShownColumns(0, oldRows, ColCount() - 1, RowCount() - 1);
     for (int i = 0; left + i < ColCount() && i < static_cast<int>(parsed.Widths.size()); ++i)

@@ -80,4 +80,5 @@ void TRivErodovOzar::LoadFromMDBSQL(const String& Filename, const String& SQL) {
     for (int i = 0; i < fields; ++i)
       StoreLoadedCellTextInBlock(column(i), row, values[static_cast<size_t>(r)][static_cast<size_t>(i)]);
   }
+  if (!values.empty()) ForgetRowsPastCount();
 }

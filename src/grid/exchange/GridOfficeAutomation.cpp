@@ -106,6 +106,7 @@ void TRivErodovOzar::LoadXLS(const String& Filename, const String& SheetName, bo
   // they would come back with their cells when it grows), and rows it gains that were cut
   // before come back empty.
   if (RowCount() < before) ClearCellRect(0, RowCount(), AllColCount() - 1, before - 1, false);
+  ForgetRowsPastCount();
   const int gained = before - (footerRow ? 1 : 0), lastGained = RowCount() - 1 - (footerRow ? 1 : 0);
   if (gained <= lastGained) ClearCellRect(0, gained, AllColCount() - 1, lastGained, false);
   for (int r = gained; r <= lastGained; ++r) ClearAppendedRowFlags(r);

@@ -317,5 +317,6 @@ void TRivErodovOzar::LoadFromXML(const String& FileName, bool LevelToRow, bool L
   // The records are the grid's rows: the rows the count cut go whole (kept past the count,
   // they would come back with their cells when it grows).
   if (RowCount() < before) ClearCellRect(0, RowCount(), AllColCount() - 1, before - 1, false);
+  ForgetRowsPastCount();
   RecalcFooters();
 }

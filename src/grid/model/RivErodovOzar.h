@@ -2063,6 +2063,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Display row ARow, a row just appended: unmarked and enabled, whatever flags a row the
   // count once cut off at its place left in the lists.
   void ClearAppendedRowFlags(int ARow);
+  // A whole load's rows are the grid's rows: the cells and row marks kept past the count (rows
+  // cut earlier) go for good, so that a row the count gains later comes back empty. Only while
+  // no row is hidden (a hidden row's cells may lie past the count).
+  void ForgetRowsPastCount();
   // The real rows Cut (ascending) were cut off by the row count, the rows after them moved up:
   // each kept row's flags, pick and cell controls go with it, the cut rows' go past the rows,
   // before those cut earlier.

@@ -586,6 +586,9 @@ void TRivErodovOzar::DropHiddenRowsForWholeLoad() {
     }
     KeepNodesInStep(true);
   }
+  // Nothing is hidden now: what lies past the count are rows cut before, which a row the load
+  // gains must not bring back.
+  ForgetRowsPastCount();
   if (FFilterLevel > 0) {
     FFilterLevel = 0;
     // A level that hid every data row lowered the header rows: they stand again, with a row

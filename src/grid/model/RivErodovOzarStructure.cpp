@@ -129,6 +129,15 @@ void TRivErodovOzar::ClearAppendedRowFlags(int ARow) {
     if (real >= 0 && real < flags->Count()) flags->PutItem(real, 0);
 }
 
+void TRivErodovOzar::ForgetRowsPastCount() {
+  if (NumHiddenRows() > 0) return;
+  int cols = 0, rows = 0;
+  StoredExtent(cols, rows);
+  if (rows > RowCount()) ClearCellRect(0, RowCount(), std::max(cols, AllColCount()) - 1, rows - 1, false);
+  for (TIntList* flags : {FModifiedRows.get(), FEnabledRows.get()})
+    while (flags->Count() > RowCount()) flags->Delete(flags->Count() - 1);
+}
+
 void TRivErodovOzar::ShiftSideListsRemoved(int RowIndex, int RCount, const std::vector<int>& Gone) {
   ShiftRowFlagsRemoved(Gone);
   ShiftRowSelectRemoved(RowIndex, RCount, Gone);

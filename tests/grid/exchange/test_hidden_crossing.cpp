@@ -398,28 +398,30 @@ TEST(HiddenCrossing, AWholeGridLoadOverAFilterThatHidEveryRecordGivesTheHeaderBa
 }
 
 // A whole load that sets a smaller row count cuts the rows past it for good: a row the count
-// gains later is empty, not the old record with its check box.
+// gains later is empty, not the old record with its check box and row marks. The fixed-width
+// load keeps the rows past its lines; the rows it regains, cut before, come back empty too.
 TEST(HiddenCrossing, ARowAWholeLoadCutComesBackEmpty) {
   const String path = TempPath(".load");
   for (const TLoad& load : WholeLoads(path)) {
-    // (the fixed-width load keeps the rows past its lines; the text, delimited and database
-    // loads still leave the rows they cut past the count)
-    if (std::string(load.Name) != "binary stream" && std::string(load.Name) != "binary file" &&
-        std::string(load.Name) != "XML" && std::string(load.Name) != "spreadsheet")
-      continue;
     SCOPED_TRACE(load.Name);
+    const bool fixedWidth = std::string(load.Name) == "fixed width";
     auto from = MakeGrid(2, 3);
     for (int r = 0; r < 3; ++r)
       for (int c = 0; c < 2; ++c) from->SetCells(c, r, "s" + IntToStr(r));
     auto to = MakeGrid(2, 6);
     for (int r = 0; r < 6; ++r) to->SetCells(0, r, "t" + IntToStr(r));
     to->AddCheckBox(1, 4, true, false);
+    to->SetRowModified(4, true);
+    to->SetRowEnabled(5, false);
+    if (fixedWidth) to->SetRowCount(2);
     load.Run(*from, *to);
     ASSERT_EQ(to->RowCount(), 3);
     to->SetRowCount(6);
     for (int r = 3; r < 6; ++r) {
       EXPECT_EQ(to->Cells(0, r), "") << "row " << r;
       EXPECT_FALSE(to->HasCheckBox(1, r)) << "row " << r;
+      EXPECT_FALSE(to->IsRowModified(r)) << "row " << r;
+      EXPECT_TRUE(to->IsRowEnabled(r)) << "row " << r;
     }
     EXPECT_TRUE(to->CheckGridRules().empty());
   }
