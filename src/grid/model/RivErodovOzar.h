@@ -326,6 +326,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   }
   // Real column, real row.
   String GetAllCell(int ACol, int ARow);
+  bool HiddenCoveredCellBase(int ACol, int ARow, TPoint& Base);
   // Whether the grid's own tags are in the text GetAllCell reads, and that text without them
   // (as it was before the grid tagged it).
   bool AllCellTagged(int ACol, int ARow);

@@ -109,18 +109,23 @@ int TRivErodovOzar::RealRowIndex(int ARow) const {
 
 int TRivErodovOzar::DisplRowIndex(int ARow) const { return ARow - FGridItems.CountBelow(ARow); }
 
+// The base of a hidden covered cell (real column, real row), where that base still spans it.
+bool TRivErodovOzar::HiddenCoveredCellBase(int ACol, int ARow, TPoint& Base) {
+  const TCellProperties* p = RealCellProps(ACol, ARow);
+  if (p == nullptr || p->IsBaseCell() || p->CellSpanX() < 0 || p->CellSpanY() < 0) return false;
+  const int bc = ACol - p->CellSpanX(), br = ARow - p->CellSpanY();
+  const TCellProperties* b = bc >= 0 && br >= 0 ? RealCellProps(bc, br) : nullptr;
+  if (b == nullptr || !b->IsBaseCell() || b->CellSpanX() < p->CellSpanX() || b->CellSpanY() < p->CellSpanY()) return false;
+  Base = TPoint{bc, br};
+  return true;
+}
+
 // A shown cell reads through its block already; a hidden covered cell reads its base too, where
 // that base still spans it (one whose base is gone stands alone): the text its own slot kept
 // from before the merge is no text of the grid's.
 String TRivErodovOzar::GetAllCell(int ACol, int ARow) {
   if (FGridItems.HasIdx(ARow)) {
-    const TCellProperties* p = RealCellProps(ACol, ARow);
-    if (p != nullptr && !p->IsBaseCell() && p->CellSpanX() >= 0 && p->CellSpanY() >= 0) {
-      const int bc = ACol - p->CellSpanX(), br = ARow - p->CellSpanY();
-      const TCellProperties* b = bc >= 0 && br >= 0 ? RealCellProps(bc, br) : nullptr;
-      if (b != nullptr && b->IsBaseCell() && b->CellSpanX() >= p->CellSpanX() && b->CellSpanY() >= p->CellSpanY())
-        return GetAllCell(bc, br);
-    }
+    if (TPoint base; HiddenCoveredCellBase(ACol, ARow, base)) return GetAllCell(base.X, base.Y);
     for (int i = 0; i < FGridItems.Count(); ++i) {
       TGridItem* item = FGridItems.Items(i);
       if (item->Idx() != ARow) continue;
@@ -136,13 +141,7 @@ String TRivErodovOzar::BlockAllCell(int ACol, int ARealRow) { return GetAllCell(
 
 bool TRivErodovOzar::AllCellTagged(int ACol, int ARow) {
   if (FGridItems.HasIdx(ARow)) {
-    const TCellProperties* p = RealCellProps(ACol, ARow);
-    if (p != nullptr && !p->IsBaseCell() && p->CellSpanX() >= 0 && p->CellSpanY() >= 0) {
-      const int bc = ACol - p->CellSpanX(), br = ARow - p->CellSpanY();
-      const TCellProperties* b = bc >= 0 && br >= 0 ? RealCellProps(bc, br) : nullptr;
-      if (b != nullptr && b->IsBaseCell() && b->CellSpanX() >= p->CellSpanX() && b->CellSpanY() >= p->CellSpanY())
-        return AllCellTagged(bc, br);
-    }
+    if (TPoint base; HiddenCoveredCellBase(ACol, ARow, base)) return AllCellTagged(base.X, base.Y);
     if (const TGridItem* item = HiddenItemOf(ARow)) return item->CellText(ACol).Tagged();
   }
   return TextTagged(ACol, ToDisplay(GridIndex::RealRow(ARow)).Value);
