@@ -326,7 +326,6 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   }
   // Real column, real row.
   String GetAllCell(int ACol, int ARow);
-  bool HiddenCoveredCellBase(int ACol, int ARow, TPoint& Base);
   // Whether the grid's own tags are in the text GetAllCell reads, and that text without them
   // (as it was before the grid tagged it).
   bool AllCellTagged(int ACol, int ARow);
@@ -1175,6 +1174,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void LoadPrintSettings(const String& Key, const String& Section);
 
  private:
+  // The base of a merged block covering a cell of a hidden row or column, where the block's own
+  // lookup (which walks what is shown) cannot reach it. Real column, real row.
+  bool HiddenCoveredCellBase(int ACol, int ARow, TPoint& Base);
   // What a text paste did: the count of fields and the lines and fields of the last line.
   struct TPasteResult {
     int Count = 0;
