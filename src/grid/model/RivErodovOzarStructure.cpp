@@ -561,6 +561,21 @@ void TRivErodovOzar::RemoveCols(int ColIndex, int CCount) {
   if (ColIndex < 0 || ColIndex >= AllColCount()) return;
   CCount = std::min(CCount, AllColCount() - ColIndex);
   if (CCount <= 0) return;
+  // One column always stays shown, as hiding keeps one: a run that takes every shown column
+  // shows the first hidden column it leaves. Otherwise the count kept at one would show an
+  // empty column past the last real one, which the grid never had.
+  if (FNumHidden > 0) {
+    int shownInRun = 0;
+    for (int c = ColIndex; c < ColIndex + CCount; ++c) shownInRun += IsHiddenColumn(c) ? 0 : 1;
+    if (shownInRun >= ColCount()) {
+      for (int c = 0; c < AllColCount(); ++c) {
+        if ((c < ColIndex || c >= ColIndex + CCount) && IsHiddenColumn(c)) {
+          UnHideColumn(c);
+          break;
+        }
+      }
+    }
+  }
   SubUnGroupColumnsGoing(ColIndex, CCount);
   KeepGroupValuesOfColumnsGoing(ColIndex, CCount);
   EndEditBeforeColsMove(ToDisplay(GridIndex::RealCol(ColIndex)).Value);
