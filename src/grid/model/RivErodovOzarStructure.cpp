@@ -1022,6 +1022,10 @@ void TRivErodovOzar::SwapCells(const TGridCoord& FromCell, const TGridCoord& ToC
 }
 
 void TRivErodovOzar::SwapRawCells(const TGridCoord& FromCell, const TGridCoord& ToCell) {
+  // The undo steps of the two cells go with their texts, as a row's or a column's do.
+  if (FUndoRedo != nullptr)
+    FUndoRedo->CellsSwapped(FromCell.X, ToReal(GridIndex::DisplayRow(FromCell.Y)).Value, ToCell.X,
+                            ToReal(GridIndex::DisplayRow(ToCell.Y)).Value);
   const TCellText t = GetRawCell(FromCell.X, FromCell.Y);
   TObject* o = GetRawCellObject(FromCell.X, FromCell.Y);
   SetRawCell(FromCell.X, FromCell.Y, GetRawCell(ToCell.X, ToCell.Y));
