@@ -383,6 +383,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void FollowColumnMove(int FromIndex, int ToIndex);
   // The same with the real columns the two shown ones stood for before the move.
   void FollowColumnMove(int FromIndex, int ToIndex, int RealFrom, int RealTo);
+  void MoveColumnFlags(int RealFrom, int RealTo);
   void MoveRow(int FromIndex, int ToIndex);
   // Display columns.
   void SwapColumns(int ACol1, int ACol2);
