@@ -767,6 +767,8 @@ class Walk {
           name << "show row " << r;
           G->UnHideRow(r);
           UnHide(r);
+          // the last row a contracted node hid shown again: the node is open
+          OpenModelNodesHidingNone();
         }
         break;
       }
@@ -815,7 +817,7 @@ class Walk {
           if (!cuts) return "";
           name << "column count cut by " << k << " and put back";
           G->SetColCount(G->ColCount() - k);
-          for (const String& broken : G->CheckGridRules()) ADD_FAILURE() << name.str() << ": cut, rule broken: " << broken;
+          for (const String& broken : G->CheckGridRules({}, false, true)) ADD_FAILURE() << name.str() << ": cut, rule broken: " << broken;
           G->SetColCount(G->ColCount() + k);
           for (int c = all - 1; c >= all - k; --c) M.OrderColRemoved(c);
           for (int c = all - k; c < all; ++c) M.OrderColInserted(c);
@@ -1564,6 +1566,7 @@ class Walk {
           G->FloatingFooter()->SetVisible(false);
           if (G->FixedFooters() != 0) ADD_FAILURE() << name.str() << ": the footer hidden leaves FixedFooters " << G->FixedFooters();
           FooterIn = 0;
+          OpenModelNodesHidingNone();  // the footer row a data row again under a contracted node
         };
         if (sorting) {
           // a sort under the footer sorts the rows above it
@@ -2126,6 +2129,31 @@ class Walk {
         back.push_back(s.Idx);
     std::sort(back.begin(), back.end());
     for (int r : back) UnHide(r);
+    OpenModelNodesHidingNone();
+  }
+
+  // A contracted node whose span holds data rows but hides none of them (rows hidden by hand
+  // or a filter count) is open; the footer rows under it count for none.
+  void OpenModelNodesHidingNone() {
+    const int all = static_cast<int>(M.Shown.size() + M.Store.size());
+    const int footerFrom = G->RowCount() - G->FixedFooters();
+    std::vector<int> nodeRows;
+    for (int r = 0; r < all; ++r)
+      if (const Row* x = RealRowOf(r); x != nullptr && IsNodeMark(x->Carried[0])) nodeRows.push_back(r);
+    for (size_t i = 0; i < nodeRows.size(); ++i) {
+      const int real = nodeRows[i];
+      String& mark = RealRowOf(real)->Carried[0];
+      if (!IsContracted(mark)) continue;
+      int end = all;
+      if (NodeSpan(mark) > 0) end = std::min(real + NodeSpan(mark), all);
+      else if (i + 1 < nodeRows.size()) end = nodeRows[i + 1];
+      bool holds = false, hides = false;
+      for (int r = real + 1; r < end && !hides; ++r) {
+        if (M.IsHidden(r)) hides = true;
+        else if (r - M.Below(r) < footerFrom) holds = true;
+      }
+      if (holds && !hides) mark = NodeMark(mark, false);
+    }
   }
 
   // Rows inserted at real row At: a contracted node whose span they fall inside grows over them.
@@ -2799,6 +2827,7 @@ class Walk {
     if (FooterIn == 1) G->FloatingFooter()->SetVisible(false);
     else G->SetFixedFooters(0);
     FooterIn = 0;
+    OpenModelNodesHidingNone();  // the footer row a data row again under a contracted node
     return name.str();
   }
   static bool FooterStress() {
@@ -2994,7 +3023,7 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
       }
       std::string diff = w.Diff();
       // The grid's own rules hold after every step, whatever the step was.
-      for (const String& broken : w.G->CheckGridRules(w.TagsGone, w.M.LevelsKept)) diff += "rule broken: " + broken + "; ";
+      for (const String& broken : w.G->CheckGridRules(w.TagsGone, w.M.LevelsKept, true)) diff += "rule broken: " + broken + "; ";
       w.TagsGone.clear();
       if (!diff.empty()) {
         std::string trail;
@@ -3028,7 +3057,7 @@ TEST(ModelWalkSteps, EveryListOfStepsKeepsTheRules) {
       if (step.empty()) continue;
       trail += "\n  " + step;
       std::string diff = w.Diff();
-      for (const String& broken : w.G->CheckGridRules(w.TagsGone, w.M.LevelsKept)) diff += "rule broken: " + broken + "; ";
+      for (const String& broken : w.G->CheckGridRules(w.TagsGone, w.M.LevelsKept, true)) diff += "rule broken: " + broken + "; ";
       w.TagsGone.clear();
       if (!diff.empty()) RC_FAIL("after:" + trail + "\n" + diff);
     }

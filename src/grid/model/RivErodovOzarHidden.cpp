@@ -460,6 +460,8 @@ void TRivErodovOzar::UnHideRow(int RowIndex) {
     std::vector<std::unique_ptr<TGridItem>> one;
     one.push_back(FGridItems.Extract(i));
     RestoreHiddenItems(std::move(one), FixedFooters());
+    // The last row a contracted node hid shown again: the node stands open.
+    OpenNodesHidingNone();
     return;
   }
 }
@@ -480,6 +482,7 @@ void TRivErodovOzar::UnHideRows(int FromRow, int ToRow) {
   std::stable_sort(items.begin(), items.end(), [](const auto& A, const auto& B) { return A->Idx() < B->Idx(); });
   // Every hidden row is a data row: it goes back above the footer rows, as a filter's do.
   RestoreHiddenItems(std::move(items), FixedFooters());
+  OpenNodesHidingNone();
 }
 
 void TRivErodovOzar::UnHideRowsByNode(int FromRow, int ToRow) {
