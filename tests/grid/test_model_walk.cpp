@@ -817,7 +817,7 @@ class Walk {
           if (!cuts) return "";
           name << "column count cut by " << k << " and put back";
           G->SetColCount(G->ColCount() - k);
-          for (const String& broken : G->CheckGridRules({}, false, true)) ADD_FAILURE() << name.str() << ": cut, rule broken: " << broken;
+          for (const String& broken : G->CheckGridRules()) ADD_FAILURE() << name.str() << ": cut, rule broken: " << broken;
           G->SetColCount(G->ColCount() + k);
           for (int c = all - 1; c >= all - k; --c) M.OrderColRemoved(c);
           for (int c = all - k; c < all; ++c) M.OrderColInserted(c);
@@ -3023,7 +3023,7 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
       }
       std::string diff = w.Diff();
       // The grid's own rules hold after every step, whatever the step was.
-      for (const String& broken : w.G->CheckGridRules(w.TagsGone, w.M.LevelsKept, true)) diff += "rule broken: " + broken + "; ";
+      for (const String& broken : w.G->CheckGridRules(w.TagsGone, w.M.LevelsKept)) diff += "rule broken: " + broken + "; ";
       w.TagsGone.clear();
       if (!diff.empty()) {
         std::string trail;
@@ -3057,7 +3057,7 @@ TEST(ModelWalkSteps, EveryListOfStepsKeepsTheRules) {
       if (step.empty()) continue;
       trail += "\n  " + step;
       std::string diff = w.Diff();
-      for (const String& broken : w.G->CheckGridRules(w.TagsGone, w.M.LevelsKept, true)) diff += "rule broken: " + broken + "; ";
+      for (const String& broken : w.G->CheckGridRules(w.TagsGone, w.M.LevelsKept)) diff += "rule broken: " + broken + "; ";
       w.TagsGone.clear();
       if (!diff.empty()) RC_FAIL("after:" + trail + "\n" + diff);
     }
