@@ -707,6 +707,31 @@ void TStringGrid::SetCells(int ACol, int ARow, const String& Value) {
   if (ACol < ColCount() && ARow < RowCount()) InvalidateCell(ACol, ARow);
 }
 
+bool TStringGrid::CellTagged(int ACol, int ARow) const {
+  const TStringGridRow* row = FindRow(ARow);
+  return row != nullptr && ACol >= 0 && static_cast<size_t>(ACol) < row->Texts.size() &&
+         row->Texts[static_cast<size_t>(ACol)].Tagged();
+}
+
+void TStringGrid::SetCellTagged(int ACol, int ARow, bool Tagged) {
+  if (ACol < 0 || ARow < 0 || static_cast<size_t>(ARow) >= FData.size()) return;
+  auto& texts = FData[static_cast<size_t>(ARow)].Texts;
+  if (static_cast<size_t>(ACol) < texts.size()) texts[static_cast<size_t>(ACol)].SetTagged(Tagged);
+}
+
+TCellText TStringGrid::StoredCell(int ACol, int ARow) const {
+  const TStringGridRow* row = FindRow(ARow);
+  if (row == nullptr || ACol < 0 || static_cast<size_t>(ACol) >= row->Texts.size()) return TCellText();
+  return row->Texts[static_cast<size_t>(ACol)];
+}
+
+void TStringGrid::SetStoredCell(int ACol, int ARow, const TCellText& Value) {
+  if (ACol < 0 || ARow < 0) return;
+  if (!StoreText(static_cast<size_t>(ACol), static_cast<size_t>(ARow), Value.Str())) return;
+  SetCellTagged(ACol, ARow, Value.Tagged());
+  if (ACol < ColCount() && ARow < RowCount()) InvalidateCell(ACol, ARow);
+}
+
 TObject* TStringGrid::Objects(int ACol, int ARow) const {
   const TStringGridRow* row = FindRow(ARow);
   return row != nullptr && ACol >= 0 ? row->Object(static_cast<size_t>(ACol)) : nullptr;

@@ -365,6 +365,11 @@ class TDrawGrid : public TCustomGrid {
 // A cell's text in 12 bytes: up to 11 bytes are kept in place (matrix values and most names),
 // a longer text on the heap behind its length. A loaded matrix has hundreds of thousands of
 // cells, so the size of this record is most of what the grid costs per cell.
+//
+// The last byte holds the short length (0..11) or the heap mark in its low seven bits and one
+// flag in its top bit: "the grid wrote tags into this text" (search highlights and marks). The
+// flag goes with the text wherever the record is copied or moved; writing another plain string
+// clears it, so a text a user typed or a file brought never counts as tagged.
 class TCellText {
  public:
   TCellText() { FBuf[kTag] = 0; }
@@ -372,17 +377,22 @@ class TCellText {
   TCellText(const char* Data, size_t Size) { Set(Data, Size); }
   TCellText(const TCellText& Other) {
     // A text kept in place is copied as the record it is.
-    if (Other.OnHeap())
+    if (Other.OnHeap()) {
       Set(Other.data(), Other.size());
-    else
+      SetTagged(Other.Tagged());
+    } else {
       std::memcpy(FBuf, Other.FBuf, sizeof FBuf);
+    }
   }
   TCellText(TCellText&& Other) noexcept {
     std::memcpy(FBuf, Other.FBuf, sizeof FBuf);
     Other.FBuf[kTag] = 0;
   }
   TCellText& operator=(const TCellText& Other) {
-    if (this != &Other) Assign(Other.data(), Other.size());
+    if (this != &Other) {
+      Assign(Other.data(), Other.size());
+      SetTagged(Other.Tagged());
+    }
     return *this;
   }
   TCellText& operator=(TCellText&& Other) noexcept {
@@ -399,9 +409,9 @@ class TCellText {
   }
   ~TCellText() { Free(); }
 
-  bool empty() const { return FBuf[kTag] == 0; }
+  bool empty() const { return Kind() == 0; }
   size_t size() const {
-    if (!OnHeap()) return static_cast<unsigned char>(FBuf[kTag]);
+    if (!OnHeap()) return Kind();
     uint32_t n;
     std::memcpy(&n, Block(), sizeof n);
     return n;
@@ -412,11 +422,19 @@ class TCellText {
     Free();
     FBuf[kTag] = 0;
   }
+  // Whether the grid's own tags are in the text. An empty text is never tagged.
+  bool Tagged() const { return (static_cast<unsigned char>(FBuf[kTag]) & kTaggedBit) != 0; }
+  void SetTagged(bool Value) {
+    const unsigned char kind = Kind();
+    FBuf[kTag] = static_cast<char>(Value && kind != 0 ? kind | kTaggedBit : kind);
+  }
 
  private:
   static constexpr size_t kTag = 11;
-  static constexpr unsigned char kHeap = 0xFF;
-  bool OnHeap() const { return static_cast<unsigned char>(FBuf[kTag]) == kHeap; }
+  static constexpr unsigned char kHeap = 0x7F;
+  static constexpr unsigned char kTaggedBit = 0x80;
+  unsigned char Kind() const { return static_cast<unsigned char>(static_cast<unsigned char>(FBuf[kTag]) & 0x7F); }
+  bool OnHeap() const { return Kind() == kHeap; }
   // The heap block: the length (4 bytes), then the text.
   char* Block() const {
     char* p;
@@ -426,7 +444,10 @@ class TCellText {
   void Free() {
     if (OnHeap()) delete[] Block();
   }
+  // Writes a plain text: the flag is cleared. Writing back the very text held changes nothing,
+  // the flag included (an editor closed without a change writes its text back).
   void Assign(const char* Data, size_t Size) {
+    if (Size == size() && (Size == 0 || std::memcmp(data(), Data, Size) == 0)) return;
     // A heap block not much longer than the new text takes it in place (grids are filled
     // again and again with texts of similar lengths). Data may point into this text.
     if (OnHeap() && Size > kTag && Size <= size() && size() <= 2 * Size) {
@@ -434,6 +455,7 @@ class TCellText {
       std::memmove(p + sizeof(uint32_t), Data, Size);
       const auto n = static_cast<uint32_t>(Size);
       std::memcpy(p, &n, sizeof n);
+      FBuf[kTag] = static_cast<char>(kHeap);
       return;
     }
     TCellText copy(Data, Size);
@@ -559,6 +581,9 @@ class TStringGrid : public TDrawGrid {
   virtual void SetCells(int ACol, int ARow, const String& Value);
   TObject* Objects(int ACol, int ARow) const;
   void SetObjects(int ACol, int ARow, TObject* Value);
+  // Whether the grid itself wrote tags into the stored text of the cell (see TCellText). A write
+  // of another text through SetCells clears it.
+  bool CellTagged(int ACol, int ARow) const;
 
   // A row (column) as a string list; the list lives as long as the grid.
   TStrings* Rows(int ARow);
@@ -618,6 +643,12 @@ class TStringGrid : public TDrawGrid {
   void StoreClearRow(int ARow);
   // Empties the texts of a block of cells (objects stay).
   void StoreClearTexts(int Col1, int Row1, int Col2, int Row2);
+  // Sets or clears the flag of the cell's stored text (nothing for an empty text).
+  void SetCellTagged(int ACol, int ARow, bool Tagged);
+  // The cell's stored text as a record, flag and all, and its write (with a repaint): what a
+  // routine that moves a text from one cell to another uses, so that the flag goes along.
+  TCellText StoredCell(int ACol, int ARow) const;
+  void SetStoredCell(int ACol, int ARow, const TCellText& Value);
   // Number of stored rows.
   int StoreRowCount() const { return static_cast<int>(FData.size()); }
   // Makes room for Cols texts in row ARow, so that a row written cell by cell is allocated once.

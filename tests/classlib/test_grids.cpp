@@ -94,6 +94,52 @@ TEST(StringGrid, CellTextsKeepEveryByteInPlaceAndOnTheHeap) {
   }
 }
 
+// The flag a grid sets on a text it tagged goes with the record (copied, moved, in place or on
+// the heap, through the store's row and column moves); another text written over it clears it,
+// the same text written back keeps it.
+TEST(StringGrid, TheTaggedFlagGoesWithTheText) {
+  for (const String& text : {String("ab"), String(11, 'x'), String(40, 'y')}) {
+    SCOPED_TRACE(text.size());
+    TCellText cell(text);
+    EXPECT_FALSE(cell.Tagged());
+    cell.SetTagged(true);
+    TCellText copy(cell), assigned;
+    assigned = cell;
+    TCellText moved(std::move(copy));
+    EXPECT_TRUE(cell.Tagged() && assigned.Tagged() && moved.Tagged());
+    EXPECT_EQ(moved.Str(), text);
+    EXPECT_EQ(moved.size(), text.size());
+    moved = text;
+    EXPECT_TRUE(moved.Tagged());
+    moved = text + "z";
+    EXPECT_FALSE(moved.Tagged());
+    EXPECT_EQ(moved.Str(), text + "z");
+  }
+  TCellText none;
+  none.SetTagged(true);
+  EXPECT_FALSE(none.Tagged());
+  EXPECT_TRUE(none.empty());
+
+  struct TTagger : TStringGrid {
+    using TStringGrid::TStringGrid;
+    using TStringGrid::SetCellTagged;
+    using TStringGrid::MoveColumn;
+    using TStringGrid::MoveRow;
+  };
+  std::unique_ptr<TTagger> grid(New<TTagger>(nullptr));
+  grid->SetColCount(3);
+  grid->SetRowCount(3);
+  grid->SetCells(1, 1, "tagged");
+  grid->SetCells(2, 2, "plain");
+  grid->SetCellTagged(1, 1, true);
+  grid->MoveRow(1, 2);
+  grid->MoveColumn(1, 0);
+  EXPECT_TRUE(grid->CellTagged(0, 2));
+  EXPECT_FALSE(grid->CellTagged(2, 1));
+  grid->SetCells(0, 2, "other");
+  EXPECT_FALSE(grid->CellTagged(0, 2));
+}
+
 TEST(StringGrid, TakesADetachedStoreWhole) {
   auto grid = MakeGrid();
   grid->SetColCount(2);

@@ -175,9 +175,11 @@ template <class W>
 std::string DatabaseStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
   Model& m = w.M;
-  const int fc = g.FixedCols(), fr = g.FixedRows();
+  // The records drop the hidden rows, and the header rows a filter level lowered stand again:
+  // the names go into the last of them, the records below them.
+  const int fc = g.FixedCols(), fr = m.Levels > 0 && g.FixedRows() < m.FilterFixed ? m.FilterFixed : g.FixedRows();
   // The records fill the data rows: a footer row stays below them.
-  const int fields = g.ColCount() - fc, records = w.DataRows();
+  const int fields = g.ColCount() - fc, records = g.RowCount() - fr - g.FixedFooters();
   if (fields < 1 || records < 1 || m.NumNodes > 0) return "";
   // What lands in the block is now and then one value, so that the load goes in.
   const bool oneValue = w.Pick(2) == 0;

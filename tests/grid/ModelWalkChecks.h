@@ -2,7 +2,8 @@
 // for the sort's own row swap, the merged block standing (its base row hidden too) and rows
 // hidden around it. Routines driven:
 //   whole columns: AddCheckBoxColumn (plain and data boxes), AddRadioButtonColumn,
-//     RemoveCheckBoxColumn, RemoveRadioButtonColumn, CheckAll, UnCheckAll
+//     RemoveCheckBoxColumn, RemoveRadioButtonColumn, CheckAll, UnCheckAll,
+//     SetRadioButtonColumnIndex with GetRadioButtonColumnIndex (a hidden row's button goes off)
 //   a block's covered rows: DoToggleCheckBox, GetCheckBoxState, HasCheckBox,
 //     DoToggleRadioButton there answer for the block's base
 //   rows: SortSwapRows called directly (refused over the rows of a block taller than a row),
@@ -95,6 +96,34 @@ std::string CheckAllStep(W& w, std::ostringstream& Name) {
   return Name.str();
 }
 
+// SetRadioButtonColumnIndex of a column outside the block: the button of the display row given
+// goes on (none for a row past the rows), every other button of the column off, a hidden row's
+// too; GetRadioButtonColumnIndex then names that row, or none.
+template <class W>
+std::string RadioIndexStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  const int c = 1 + w.Pick(m.Cols() - 1);
+  if (m.Bc >= 0 && c >= m.Bc && c < m.Bc + m.Bx) return "";
+  const int index = w.Pick(4) == 0 ? -1 : g.FixedRows() + w.Pick(g.RowCount() - g.FixedRows() + 1);
+  Name << "radio button index of column " << c << " set to " << index;
+  g.SetRadioButtonColumnIndex(c, index);
+  int on = -1;
+  for (int d = g.FixedRows(); d < g.RowCount(); ++d) {
+    String& carried = m.Shown[static_cast<size_t>(d)].Carried[static_cast<size_t>(c)];
+    if (!IsRadio(carried)) continue;
+    carried = String(d == index ? "#r1" : "#r0") + MarkOf(carried);
+    if (d == index) on = d;
+  }
+  for (Stored& s : m.Store) {
+    String& carried = s.R.Carried[static_cast<size_t>(c)];
+    if (IsRadio(carried)) carried = "#r0" + MarkOf(carried);
+  }
+  if (g.GetRadioButtonColumnIndex(c) != on)
+    ADD_FAILURE() << Name.str() << ": the column's index reads " << g.GetRadioButtonColumnIndex(c) << " vs " << on;
+  return Name.str();
+}
+
 // A covered row of the block asked for its box, its box toggled (an undo step) or its radio
 // button switched on: the block's base answers and changes.
 template <class W>
@@ -175,7 +204,7 @@ template <class W>
 std::string ChecksStep(W& w, std::ostringstream& Name, int Kind) {
   switch (Kind) {
     case 0: return ColumnGraphicsStep(w, Name);
-    case 1: return CheckAllStep(w, Name);
+    case 1: return w.Pick(3) == 0 ? RadioIndexStep(w, Name) : CheckAllStep(w, Name);
     case 2: return CoveredControlStep(w, Name);
     default: return SortSwapStep(w, Name);
   }

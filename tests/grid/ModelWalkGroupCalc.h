@@ -106,8 +106,13 @@ void GroupCalcWhileGrouped(W& w, const std::vector<int>& Order, int Grouped, int
   };
   // Every cell before, and what the model expects the calculation to change.
   std::vector<std::vector<String>> before(static_cast<size_t>(g.RowCount()), std::vector<String>(static_cast<size_t>(cols)));
+  // Whether the grid tagged each of them (a search's tags left in); the model's texts hold none.
+  std::vector<std::vector<bool>> beforeTagged(static_cast<size_t>(g.RowCount()), std::vector<bool>(static_cast<size_t>(cols)));
   for (int d = 0; d < g.RowCount(); ++d)
-    for (int c = 0; c < cols; ++c) before[static_cast<size_t>(d)][static_cast<size_t>(c)] = g.Cells(c, d);
+    for (int c = 0; c < cols; ++c) {
+      before[static_cast<size_t>(d)][static_cast<size_t>(c)] = g.Cells(c, d);
+      beforeTagged[static_cast<size_t>(d)][static_cast<size_t>(c)] = g.TextTagged(c, d);
+    }
   std::vector<std::vector<String>> want = before;
   bool wantError = false;
   // The group value of the records at display row d (the grouped column's text).
@@ -138,7 +143,8 @@ void GroupCalcWhileGrouped(W& w, const std::vector<int>& Order, int Grouped, int
     // (a highlight a search left in is no part of the value: a group holds the tagged and
     // the untagged texts alike, its header shows the one its first record held)
     for (int r = from; r <= to && textCol >= 0 && textCol < cols; ++r)
-      if (isRecord(r) && w.Untagged(groupValue(r)) != w.Untagged(before[static_cast<size_t>(d)][static_cast<size_t>(textCol)])) {
+      if (isRecord(r) && groupValue(r) != w.Untagged(before[static_cast<size_t>(d)][static_cast<size_t>(textCol)],
+                                                     beforeTagged[static_cast<size_t>(d)][static_cast<size_t>(textCol)])) {
         ADD_FAILURE() << Name.str() << ": the header at " << d << " shows '" << before[static_cast<size_t>(d)][static_cast<size_t>(textCol)] << "', its record at " << r << " held '" << groupValue(r) << "'";
         break;
       }

@@ -199,6 +199,7 @@ struct GroupedColumnChange {
   int Sub = -1;
   bool Moved = false;
   int From = 0, To = 0;
+  bool CutLast = false;  // the last column cut by the count and put back
 };
 
 template <class W>
@@ -249,6 +250,7 @@ GroupedColumnChange ChangeColumnsWhileGrouped(W& w, int Sub, std::ostringstream&
     g.SetColCount(g.ColCount() + 1);
     w.M.OrderColRemoved(cols - 1);
     w.M.OrderColInserted(cols - 1);
+    ch.CutLast = true;
   }
   for (const String& broken : g.CheckGridRules({}, w.M.LevelsKept)) ADD_FAILURE() << Name.str() << ": columns changed grouped, rule broken: " << broken;
   const auto at = std::find(ch.Cols.begin(), ch.Cols.end(), Sub);
@@ -263,6 +265,8 @@ void ChangeModelColumns(W& w, const GroupedColumnChange& Change, int Grouped, in
   Model& m = w.M;
   std::vector<int> from;  // the model column before, at each one after (-1: put in)
   for (int x : Change.Cols) from.push_back(x < 0 ? -1 : x >= Grouped ? x + 1 : x);
+  // The narrowing's column, cut by the count, does not come back with its cells.
+  if (Change.CutLast && !from.empty() && m.NarrowCol() == from.back()) m.NarrowColId = 0;
   from.insert(from.begin() + Back, Grouped);
   const auto rebuild = [&](auto& v, auto fresh) {
     std::decay_t<decltype(v)> out;

@@ -87,7 +87,9 @@ template <class W>
 std::string LineCountStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
   const int c = w.Pick(w.M.Cols()), r = w.Pick(g.RowCount());
+  // The text goes back as it was, a search's tags in it still the grid's.
   const String old = g.Cells(c, r);
+  const bool tagged = g.TextTagged(c, r);
   const String lines = w.Pick(2) == 0 ? "x\ny" : "x\ny\nz";
   Name << "row line counts, real column " << c << (w.M.ColShown[static_cast<size_t>(c)] ? "" : " (hidden)") << " row " << r
        << " of " << LinesOf(lines) << " lines";
@@ -101,6 +103,7 @@ std::string LineCountStep(W& w, std::ostringstream& Name) {
   }
   g.Multilinecells = false;
   g.SetCells(c, r, old);
+  g.SetBlockTagged(c, r, tagged);
   return Name.str();
 }
 
@@ -178,7 +181,7 @@ std::string AutoSizeStep(W& w, std::ostringstream& Name) {
       // cell holds it here too (the grid's text, which Diff found to be the model's with tags
       // around the letter searched alone).
       const String shown = w.M.Shows(real, d), drawn = g.Cells(real, d);
-      const String text = !w.TagsIn.empty() && w.Untagged(drawn) == shown ? drawn : shown;
+      const String text = !w.TagsIn.empty() && w.Untagged(drawn, g.TextTagged(real, d)) == shown ? drawn : shown;
       // The open editor's cell is sized for the editor's text (an editor left open there).
       plain->SetCells(k, d, EditorOpen(g) && g.Col() == k && g.Row() == d ? g.InplaceEditor()->Text() : text);
       // A cell's properties keep the font style they took when made (a header cell's bold one,

@@ -1,7 +1,7 @@
 // The model walk's steps for the grid's further routines over rows, columns, cells and their
 // looks, each under the walk's states (the merged block standing, its base row hidden too, rows
 // hidden by hand, by filter levels and by contracted nodes, hidden columns). Routines driven:
-//   rows: AddRow, InsertNormalRow (real row, a hidden one too), RemoveNormalRow,
+//   rows: AddRow, AutoAppendRow, InsertNormalRow (real row, a hidden one too), RemoveNormalRow,
 //     InsertOneRow and RemoveOneRow (without nodes, or on a row no shown node holds: a node row
 //     hidden by hand or by a filter may hold it), HideRows over a
 //     run of real rows (rows of it hidden already too), UnHideRows over a run of rows hidden by
@@ -53,10 +53,12 @@ std::string MoreRowsStep(W& w, std::ostringstream& Name) {
   };
   const int what = w.Pick(7);
   switch (what) {
-    case 0: {  // a row added after the last one, empty
-      Name << "add row";
+    case 0: {  // a row added after the last one, empty: by AddRow or AutoAppendRow
+      const bool automatic = w.Pick(2) == 0;
+      Name << (automatic ? "auto append row" : "add row");
       Follow f(w, false);
-      g.AddRow();
+      if (automatic) g.AutoAppendRow();
+      else g.AddRow();
       // the footer rows stay last: the new row comes above them
       w.InsertModelRows(rows - g.FixedFooters(), 1);
       return Name.str();

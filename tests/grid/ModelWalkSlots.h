@@ -161,7 +161,7 @@ std::string SlotsStep(W& w, std::ostringstream& Name) {
       Name << "move the cells of row " << from << " into row " << to << " by their slots";
       w.LevelsLeft();
       for (int c = 0; c < g.AllColCount(); ++c) {
-        g.SetRawCellText(c, to, g.GetRawCellText(c, from));
+        g.SetRawCell(c, to, g.GetRawCell(c, from));
         g.SetRawCellObject(c, to, g.GetRawCellObject(c, from));
       }
       g.ClearRowCells(from);
@@ -184,7 +184,7 @@ std::string SlotsStep(W& w, std::ostringstream& Name) {
       }
       Name << "move the cells of real column " << from << " into real column " << to << " by their slots";
       for (int d = 0; d < rows; ++d) {
-        g.SetRawCellText(to, d, g.GetRawCellText(from, d));
+        g.SetRawCell(to, d, g.GetRawCell(from, d));
         g.SetRawCellObject(to, d, g.GetRawCellObject(from, d));
       }
       g.ClearColumnCells(from);

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -40,16 +41,34 @@ namespace modelwalk {
 
 using CellAt = std::pair<int, int>;  // real column, display row
 
-// Texts a tag must not spoil: angles, entities, mark-up, and letters whose upper case differs in
-// length (a search without case meets them).
+// Texts a tag must not spoil: angles, entities, mark-up, letters whose upper case differs in
+// length (a search without case meets them), and a user's own highlight and mark tags.
 inline const std::vector<String>& TagTexts() {
   static const std::vector<String> texts{"a<b", "&lt;a", "a&amp;b&", "\xC3\x9F" "a", "\xC4\xB0" "b", "<b>a</b>c",
-                                         "a>b<c", "&#60;a", "b&nbsp;a", "aa", "ba&gt;"};
+                                         "a>b<c", "&#60;a", "b&nbsp;a", "aa", "ba&gt;", "a<e>b</e>&#60;", "<hi>b</HI>a"};
+  return texts;
+}
+
+// A text of the user's holding the highlight and mark tags and an angle reference of its own.
+// No closing tag: such a text would count as mark-up, which the editor shows as plain text.
+inline const std::vector<String>& UserTaggedTexts() {
+  static const std::vector<String> texts{"a<e>b", "<hi>c&#60;", "d&#060;<e>", "<E>a<Hi>", "<HI>b&#62;"};
   return texts;
 }
 inline const std::vector<String>& SearchTexts() {
   static const std::vector<String> texts{"a", "b", "A", "<", "&", "\xC3\x9F", "ss", "SS", "\xC4\xB0", "i", ";", "a<b", "&lt;"};
   return texts;
+}
+
+// The first row a column's or the grid's tags without the fixed cells reach: below the header
+// rows a filter level that hid every record lowered (they stand again once the levels go), and
+// no lower than the footer rows.
+template <class W>
+int FirstTagRow(const W& w) {
+  const TRivErodovOzar& g = *w.G;
+  const Model& m = w.M;
+  if (m.Levels == 0 || g.FixedRows() >= m.FilterFixed) return g.FixedRows();
+  return std::max(g.FixedRows(), std::min(m.FilterFixed, g.RowCount() - g.FixedFooters()));
 }
 
 // The cell of the range that is tagged for cell (c, r): a cell of the merged block is tagged
@@ -96,7 +115,7 @@ std::string TagRoundTrip(W& w, std::ostringstream& Name, const String& Tag, cons
     for (int c = 0; c < m.Cols(); ++c) {
       const String now = m.Shows(c, r);
       const bool hit = tagged.count(TagAnchor(w, c, r, DisplayColumns)) != 0;
-      want[static_cast<size_t>(r)][static_cast<size_t>(c)] = hit ? HilightInHTML(now, Search, Tag, DoCase) : now;
+      want[static_cast<size_t>(r)][static_cast<size_t>(c)] = hit ? HilightInHTML(now, Search, Tag, DoCase, false) : now;
     }
   Put();
   for (int r = 0; r < g.RowCount(); ++r)
@@ -112,7 +131,7 @@ std::string TagRoundTrip(W& w, std::ostringstream& Name, const String& Tag, cons
       const bool inRows = !m.BIds.empty() ? std::find(m.BIds.begin(), m.BIds.end(), s.R.Id) != m.BIds.end()
                                           : m.By > 1 && s.Idx > m.RealRow(m.Br) && s.Idx < m.RealRow(m.Br + m.By - 1);
       const String now = m.AllCell(c, s.Idx);
-      const String x = blockTagged && inRows && c >= m.Bc && c < m.Bc + m.Bx ? HilightInHTML(now, Search, Tag, DoCase) : now;
+      const String x = blockTagged && inRows && c >= m.Bc && c < m.Bc + m.Bx ? HilightInHTML(now, Search, Tag, DoCase, false) : now;
       if (s.Idx < g.AllRowCount() && g.GetAllCell(c, s.Idx) != x)
         ADD_FAILURE() << Name.str() << ": hidden real cell (" << c << "," << s.Idx << ") '" << g.GetAllCell(c, s.Idx) << "' vs '" << x << "'";
     }
@@ -184,7 +203,7 @@ std::string LineTagStep(W& w, std::ostringstream& Name) {
   std::vector<CellAt> in;
   if (w.Pick(2) == 0) {
     const int c = w.Pick(m.Cols());
-    const int top = fixed ? 0 : g.FixedRows(), bottom = fixed ? g.RowCount() - 1 : g.RowCount() - g.FixedFooters() - 1;
+    const int top = fixed ? 0 : FirstTagRow(w), bottom = fixed ? g.RowCount() - 1 : g.RowCount() - g.FixedFooters() - 1;
     std::vector<int> rows;
     for (int r = top; r <= bottom; ++r) {
       in.push_back({c, r});
@@ -335,6 +354,14 @@ std::string LeaveTagsStep(W& w, std::ostringstream& Name) {
   const bool mark = w.Pick(2) == 0, fixed = w.Pick(2) == 0, doCase = w.Pick(2) == 0;
   const String search(1, "abcd"[w.Pick(4)]);
   const int how = w.Pick(3);
+  // Now and then a text of the user's with tags of its own goes into a data cell first: it is
+  // tagged with the rest, and stays the user's text in every step after, the savers' included.
+  if (w.DataRows() > 0 && w.Pick(2) == 0) {
+    const int c = w.M.RealCol(w.Pick(g.ColCount())), r = g.FixedRows() + w.Pick(w.DataRows());
+    const String t = UserTaggedTexts()[static_cast<size_t>(w.Pick(static_cast<int>(UserTaggedTexts().size())))];
+    w.SetText(c, r, t);
+    Name << "'" << t << "' at (" << c << "," << r << "), ";
+  }
   Name << (mark ? "mark '" : "highlight '") << search << "'" << (doCase ? " by case" : "") << (fixed ? " with fixed cells" : "");
   if (how == 0) {
     const int r = w.Pick(g.RowCount());

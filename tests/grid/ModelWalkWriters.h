@@ -19,7 +19,12 @@
 //     round trips; SaveToFixed with LoadFromFixed of the normal cells over the cells that
 //     stand (the block too: a load that would give it two values is refused whole);
 //     SaveToXML (empty cells quoted) with LoadFromXML over the cells that stand, the block split
-//     first (a record leaves covered cells out); InsertFromCSV appending rows (not over hidden
+//     first (a record leaves covered cells out); both over contracted nodes (opened first, the
+//     lines landing on the rows they hid too) and over a filter level that hid every record
+//     (the header rows it lowered stand again first); a workbook's sheet (SaveToXLS or
+//     SaveToXLSSheet of the grid or of drawn values, through the workbook engine) read whole by
+//     LoadFromXLS or LoadFromXLSSheet (a sheet the workbook lacks refused), the block standing;
+//     InsertFromCSV appending rows (not over hidden
 //     rows, nodes or filter levels); TakeRowsRecord with PutRowsRecord, every row shown: the
 //     sort's record taken out and given back whole, no cell changed (the grouping record is
 //     not compared: no grouping stands between the walk's steps)
@@ -40,6 +45,7 @@
 #include "classlib/SysUtils.h"
 #include "classlib/Clipbrd.h"
 #include "grid/model/RivErodovOzar.h"
+#include "xls/GridSpreadsheetServer.h"
 
 namespace modelwalk {
 
@@ -48,6 +54,18 @@ inline String ReplacedAll(String Text, const String& Orig, const String& New) {
   if (Orig.empty()) return Text;
   for (size_t at = Text.find(Orig); at != String::npos; at = Text.find(Orig, at + New.size())) Text.replace(at, Orig.size(), New);
   return Text;
+}
+
+// A whole load opens the contracted nodes before it weighs what it writes onto the block (one
+// marked contracted that hides no row stays so): the block holds the rows a node hid among its
+// rows.
+template <class W>
+void OpenNodesForLoad(W& w) {
+  if (w.M.Store.empty()) return;
+  const bool byIds = w.M.Bc >= 0;
+  if (byIds) w.KeepBlockIds();
+  w.ExpandAllNodes();
+  if (byIds) w.FollowBlockIds();
 }
 
 // A date, a time or a pasted text into one cell; or a disjunct cell selection cleared.
@@ -333,12 +351,14 @@ std::string InsertFromCSVStep(W& w, std::ostringstream& Name, const String& Path
 // The grid's own files saved and read again: the text format's file and the binary file
 // (as their stream round trips), fixed-width text (the normal cells, read over the cells that
 // stand, the block too) and XML records (every shown cell, empty ones quoted, read over the
-// cells that stand); or rows appended from a delimited file by InsertFromCSV.
+// cells that stand); or rows appended from a delimited file by InsertFromCSV; or a workbook's
+// sheet read whole (SheetStep).
 template <class W>
 std::string FilesStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
   Model& m = w.M;
-  const int what = w.Pick(6);
+  const int what = w.Pick(7);
+  if (what == 6) return SheetStep(w, Name);
   const String path = ::testing::TempDir() + "modelwalk_" + std::to_string(getpid()) + "_files";
   if (what == 5) {
     // The rows' record taken out and given back, as a workbook's sheet is while another
@@ -364,11 +384,6 @@ std::string FilesStep(W& w, std::ostringstream& Name) {
   }
   if (what == 4) return InsertFromCSVStep(w, Name, path);
   if (g.FixedRightCols() > 0) return "";
-  // A whole file read opens the contracted nodes first, its lines landing on the rows they hid
-  // too, and puts back the header rows a filter level lowered, its lines landing lower: not
-  // modelled.
-  if (std::any_of(m.Store.begin(), m.Store.end(), [](const Stored& s) { return s.Level == -2; })) return "";
-  if (m.Levels > 0 && g.FixedRows() != m.FilterFixed) return "";
   // The saved texts of the cells written back, by display cell.
   const bool fixed = what == 2;
   // XML records leave out covered cells, which would move the fields after them: the block
@@ -384,12 +399,20 @@ std::string FilesStep(W& w, std::ostringstream& Name) {
   const int left = g.SaveStartCol(), top = g.SaveStartRow(), right = g.SaveEndCol(), bottom = g.SaveEndRow();
   if (right < left || bottom < top) return "";
   const typename W::Block saved = w.BlockOf(false, TGridRect{left, top, right, bottom}, true);
+  // A whole file read opens the contracted nodes first: its lines land on the display rows
+  // from the top as they are then, the rows the nodes hid among them. The fixed-width lines
+  // start below the header rows, those a filter level that hid every record lowered too: the
+  // load puts them back first, and its lines land that much lower.
+  const int lower = fixed && m.Levels > 0 && g.FixedRows() < m.FilterFixed ? m.FilterFixed - g.FixedRows() : 0;
   std::vector<Model::Put> puts;
+  // (the fixed-width fields are read trimmed)
   for (int r = top; r <= bottom; ++r)
-    for (int dc = left; dc <= right; ++dc) puts.push_back({m.RealCol(dc), r, saved.Cells[r - top][dc - left]});
+    for (int dc = left; dc <= right; ++dc)
+      puts.push_back({m.RealCol(dc), r + lower, fixed ? Trim(saved.Cells[r - top][dc - left]) : saved.Cells[r - top][dc - left]});
   const int rows = g.RowCount();
-  // the contracted nodes open (here they hide no row)
-  if (!m.Store.empty()) w.ExpandAllNodes();
+  // (a node marked contracted that hides no row stays so); a block over the rows a node hid
+  // holds them too
+  OpenNodesForLoad(w);
   const bool keeps = m.Keeps(puts);
   if (fixed) {
     Name << "fixed-width file round trip";
@@ -411,10 +434,153 @@ std::string FilesStep(W& w, std::ostringstream& Name) {
     // A whole file read: the rows still hidden go as the load starts. The XML records set the
     // row count.
     w.DropHiddenForLoad();
+    // the rows the lines reach past the grid are added
+    const int reach = puts.empty() ? 0 : puts.back().Row + 1;
+    if (reach > static_cast<int>(m.Shown.size())) w.InsertModelRows(static_cast<int>(m.Shown.size()), reach - static_cast<int>(m.Shown.size()));
     for (const Model::Put& p : puts) w.Write(false, w.DisplayOf(p.Col), p.Row, p.Value);
+    // The XML records set the count: the floating footer's row goes to the new last row.
+    if (!fixed && g.FooterRowShown() && g.FixedFooters() > 0 && static_cast<int>(m.Shown.size()) > rows && rows > 0)
+      std::rotate(m.Shown.begin() + rows - 1, m.Shown.end() - 1, m.Shown.end());
     if (!fixed) w.CutShownRows(rows);
+    // the nodes of the rows cut went with them
+    m.NumNodes = 0;
+    for (Row* x : m.AllRows()) m.NumNodes += IsNodeMark(x->Carried[0]) ? 1 : 0;
     w.KeepModelNodes();
   }
+  return Name.str();
+}
+
+
+// A workbook's sheet read over the whole grid (LoadFromXLS, or LoadFromXLSSheet by its name),
+// through the program's workbook engine: the grid's own cells saved by SaveToXLS or
+// SaveToXLSSheet, or a sheet of drawn values saved from a grid of its own, as wide as the grid's
+// shown columns and as many rows as it draws. The sheet's used range is what is read (from its
+// first value to its last); its rows are the grid's rows from the start on (row 0, or the first
+// normal cell without the fixed cells), the rows past them cut, and its cells empty the cells
+// it covers. The contracted nodes open and the hidden rows go first, as for every whole load;
+// a load that would give the block two values is refused whole. Now and then a sheet the
+// workbook lacks is asked for: refused, nothing changed.
+template <class W>
+std::string SheetStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  if (m.Bc < 0 && w.Pick(2) == 0) w.MakeBlock(Name, 3, 2);
+  if (m.Bc >= 0 && w.BlockHoldsControls()) w.Split(Name);
+  g.SaveFixedCells = w.Pick(3) != 0;
+  struct Restore {
+    TRivErodovOzar& G;
+    String Path;
+    ~Restore() {
+      G.SaveFixedCells = true;
+      TRivErodovOzar::SetSpreadsheetServer({});
+      std::remove(Path.c_str());
+    }
+  } restore{g, ::testing::TempDir() + "modelwalk_" + std::to_string(getpid()) + ".xls"};
+  const String& path = restore.Path;
+  InstallGridSpreadsheetServer();
+  // (below the header rows a filter level that hid every record lowered: the load puts them
+  // back first)
+  const int header = m.Levels > 0 && g.FixedRows() < m.FilterFixed ? m.FilterFixed : g.FixedRows();
+  const int c0 = g.SaveFixedCells ? 0 : g.FixedCols(), r0 = g.SaveFixedCells ? 0 : header;
+  const int cols = g.ColCount() - c0;
+  if (cols < 1) return "";
+  const bool named = w.Pick(2) == 0;
+  const String sheet = named ? String("walk") : String();
+  const auto save = [&](TRivErodovOzar& From) {
+    if (named) From.SaveToXLSSheet(path, sheet);
+    else From.SaveToXLS(path);
+  };
+  // The values the sheet holds, row by row; the grid's own unless its used range is narrower
+  // than its shown columns (an empty column at an edge): then drawn ones, a value in the first
+  // cell and in the last, so that the used range is all of them.
+  std::vector<Texts> values;
+  // Under a footer row the sheet leaves a data row above it (a grid of the footer row alone
+  // saves an empty delimited file, which the delimited round trip cannot read back).
+  const int least = g.FixedFooters() > 0 ? header + 2 : 1;
+  bool own = w.Pick(2) == 0 && g.RowCount() > r0 && r0 == (g.SaveFixedCells ? 0 : g.FixedRows());
+  if (own) {
+    const typename W::Block saved = w.BlockOf(false, TGridRect{c0, r0, g.ColCount() - 1, g.RowCount() - 1}, true);
+    values = saved.Cells;
+    for (Texts& row : values)
+      for (String& t : row) t.erase(std::remove(t.begin(), t.end(), '\r'), t.end());
+    // the used range: the empty rows at either end go; a narrower one is not this step's
+    while (!values.empty() && std::all_of(values.back().begin(), values.back().end(), [](const String& t) { return t.empty(); })) values.pop_back();
+    size_t top = 0;
+    while (top < values.size() && std::all_of(values[top].begin(), values[top].end(), [](const String& t) { return t.empty(); })) ++top;
+    values.erase(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(top));
+    const auto used = [&values](int c) {
+      return std::any_of(values.begin(), values.end(), [c](const Texts& row) { return !row[static_cast<size_t>(c)].empty(); });
+    };
+    own = !values.empty() && used(0) && used(cols - 1) && r0 + static_cast<int>(values.size()) >= least;
+    if (own) {
+      Name << "sheet round trip" << (named ? " by name" : "");
+      save(g);
+    }
+  }
+  if (!own) {
+    // as many rows as the grid holds now and then, hidden ones counted: no row is cut
+    const int all = static_cast<int>(m.Shown.size() + m.Store.size()) - r0;
+    const int rows = std::max({1, least - r0, w.Pick(2) == 0 ? all + w.Pick(2) : 1 + w.Pick(std::max(1, static_cast<int>(m.Shown.size()) - r0 + 2))});
+    values.assign(static_cast<size_t>(rows), Texts(static_cast<size_t>(cols)));
+    for (Texts& row : values)
+      for (String& t : row) t = w.Pick(4) == 0 ? String() : w.Text();
+    values.front().front() = w.Text();
+    values.back().back() = w.Text();
+    Name << "sheet of " << rows << " rows" << (named ? " by name" : "");
+    std::unique_ptr<TRivErodovOzar> from{New<TRivErodovOzar>(nullptr)};
+    from->SetFixedCols(0);
+    from->SetFixedRows(0);
+    from->SetColCount(cols);
+    from->SetRowCount(rows);
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < cols; ++c) from->SetCells(c, r, values[static_cast<size_t>(r)][static_cast<size_t>(c)]);
+    save(*from);
+  }
+  if (!g.SaveFixedCells) Name << " without the fixed cells";
+  // The count the load sets cuts the rows past the sheet's: a block among them is split first.
+  if (m.Bc >= 0 && r0 + static_cast<int>(values.size()) < static_cast<int>(m.Shown.size() + m.Store.size())) w.Split(Name);
+  if (named && w.Pick(6) == 0) {
+    // a sheet the workbook lacks: nothing changes
+    Name << ", another sheet asked for";
+    bool raised = false;
+    try {
+      g.LoadFromXLSSheet(path, "nowhere");
+    } catch (const ERivGridError&) {
+      raised = true;
+    }
+    if (!raised) ADD_FAILURE() << Name.str() << ": a sheet the workbook lacks was read";
+    return Name.str();
+  }
+  w.LevelsLeft();
+  // the contracted nodes open before the values are weighed
+  OpenNodesForLoad(w);
+  const int rows = static_cast<int>(values.size());
+  std::vector<Model::Put> puts;
+  for (int i = 0; i < rows && r0 + i < static_cast<int>(m.Shown.size()); ++i)
+    for (int j = 0; j < cols; ++j) puts.push_back({m.RealCol(c0 + j), r0 + i, values[static_cast<size_t>(i)][static_cast<size_t>(j)]});
+  const bool keeps = m.Keeps(puts);
+  w.Expect(keeps, Name, [&] {
+    if (named) g.LoadFromXLSSheet(path, sheet);
+    else g.LoadFromXLS(path);
+  });
+  if (!keeps) return Name.str();
+  w.DropHiddenForLoad();
+  // The count the sheet sets: rows cut at the end, or new ones added there; the floating
+  // footer's row goes to the new last row.
+  const int count = r0 + rows, now = static_cast<int>(m.Shown.size());
+  const bool footerRow = g.FooterRowShown() && g.FixedFooters() > 0;
+  if (count < now) {
+    if (footerRow && count > 0) std::rotate(m.Shown.begin() + count - 1, m.Shown.end() - 1, m.Shown.end());
+    w.CutShownRows(count);
+  } else if (count > now) {
+    w.InsertModelRows(footerRow ? now - 1 : now, count - now);
+  }
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < cols; ++j) w.Write(false, c0 + j, r0 + i, values[static_cast<size_t>(i)][static_cast<size_t>(j)]);
+  // the nodes of the rows cut went with them
+  m.NumNodes = 0;
+  for (Row* x : m.AllRows()) m.NumNodes += IsNodeMark(x->Carried[0]) ? 1 : 0;
+  w.KeepModelNodes();
   return Name.str();
 }
 

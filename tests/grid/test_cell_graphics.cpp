@@ -535,6 +535,30 @@ TEST(CellAttributes, RadioGroupIndexAndCycling) {
   EXPECT_EQ(grid->Cells(2, 2), "x");
 }
 
+// A search's highlight around the caption a group keeps its choice by is no part of the
+// choice: the next item follows the highlighted one, and the index is taken where it is kept.
+TEST(CellAttributes, RadioGroupCyclesOnFromAHighlightedCaption) {
+  const struct {
+    int index, indexAfter;
+  } cases[] = {{-1, 2}, {-2, -2}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.index);
+    auto grid = MakeGrid(3, 3);
+    TStrings* items = grid->CreateRadio(1, 1, 0, k.index);
+    items->Add("A");
+    items->Add("B");
+    items->Add("C");
+    grid->SetCells(1, 1, "B");
+    grid->HilightInCell(false, 1, 1, "B");
+    ASSERT_EQ(grid->Cells(1, 1), "<hi>B</hi>");
+    grid->CycleRadioGroup(1, 1, false);
+    EXPECT_EQ(grid->Cells(1, 1), "C");
+    int index = 0;
+    EXPECT_TRUE(grid->GetRadioIdx(1, 1, index));
+    EXPECT_EQ(index, k.indexAfter);
+  }
+}
+
 TEST(CellAttributes, ButtonRectangleFromWhereThePainterPutIt) {
   auto grid = MakeGrid(5, 6);
   grid->AddButton(2, 1, 40, 16, "b", haLeft, vaTop);

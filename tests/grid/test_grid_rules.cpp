@@ -3,6 +3,7 @@
 // the check of those rules finds a grid that breaks them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -284,11 +285,18 @@ TEST(GridRules, TheCheckFindsABrokenGrid) {
   middle->SetCellSpanY(-1);
   EXPECT_NE(Rules(*apart).find("covered cell (1, real 3) is shown apart from its block"), String::npos) << Rules(*apart);
 
+  // A tag the grid wrote and left after its full removal, in a hidden row; a cell flagged as
+  // tagged by the grid with no tag in it; a user's own "<hi>" is no broken rule.
   auto tagged = rivgrid::MakeGrid(3, 4);
   tagged->SetCells(1, 2, "a<hi>b</hi>");
+  tagged->SetCells(2, 2, "a<hi>b</hi>");
+  tagged->SetRawCellTagged(1, 2, true);
   tagged->HideRow(2);
   EXPECT_TRUE(tagged->CheckGridRules().empty());
   EXPECT_EQ(tagged->CheckGridRules({"<hi>"}).size(), 1u);
+  tagged->SetCells(1, 1, "ab");
+  tagged->SetRawCellTagged(1, 1, true);
+  EXPECT_EQ(tagged->CheckGridRules().size(), 1u);
 }
 
 // A node's row, cell and span stay in step with the rows: a node that goes (with its row or its
@@ -1142,5 +1150,78 @@ TEST(GridRules, InsertOneRowUnderAHiddenNodeRowGoesIntoTheNode) {
     EXPECT_EQ(Rules(*grid), "") << c.At;
     const auto levels = grid->CheckGridRules({}, true);
     EXPECT_TRUE(levels.empty()) << c.At << ": " << levels.front();
+  }
+}
+
+// Freeing the properties of a node's cell takes the node as RemoveNode does: the rows it hid
+// come back instead of staying hidden with no node left to show them. A rectangle still frees
+// the rows it was given, and the whole grid's free reaches nodes nested in a contracted one.
+// Node at row 2 spanning rows 2-4 (inside one at row 1 spanning rows 1-5 where nested),
+// contracted.
+TEST(GridRules, FreeingANodesPropertiesShowsTheRowsItHid) {
+  struct Case {
+    const char* Name;
+    bool Nested;
+    std::function<void(TGrid&)> Free;
+    std::vector<int> Freed;  // real rows whose cells of column 1 lost their looks
+  };
+  const Case cases[] = {
+      {"FreeCellProperties", false, [](TGrid& g) { g.FreeCellProperties(0, 2); }, {}},
+      {"FreeCellPropertiesRect", false, [](TGrid& g) { g.FreeCellPropertiesRect(0, 2, 1, 3); }, {2, 5}},
+      {"FreeAllCellProperties", false, [](TGrid& g) { g.FreeAllCellProperties(); }, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {"FreeAllCellProperties, nested", true,
+       [](TGrid& g) {
+         g.ContractNode(1);
+         g.FreeAllCellProperties();
+       },
+       {0, 1, 2, 3, 4, 5, 6, 7}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = rivgrid::MakeGrid(3, 8);
+    rivgrid::FillNamed(*grid);
+    for (int r = 0; r < 8; ++r) grid->SetCellBackColor(1, r, clRed);
+    if (k.Nested) grid->AddNode(1, 5);
+    grid->AddNode(2, 3);
+    grid->ContractNode(2);
+    k.Free(*grid);
+    EXPECT_EQ(grid->RowCount(), 8);
+    EXPECT_EQ(Rules(*grid), "");
+    const auto levels = grid->CheckGridRules({}, true);
+    EXPECT_TRUE(levels.empty()) << levels.front();
+    for (int r = 0; r < 8; ++r) {
+      const bool freed = std::find(k.Freed.begin(), k.Freed.end(), r) != k.Freed.end();
+      EXPECT_EQ(grid->HasCellProperties(1, r), !freed) << r;
+      EXPECT_EQ(grid->Cells(1, r), "1:" + IntToStr(r)) << r;
+    }
+  }
+}
+
+// A block merged over a row hidden by hand gives the hidden row's cells its spans and its
+// look, never what is the base cell's own: the caller's value, its read-only flag, the row's
+// node level, its control. Split and shown again, the row holds what it held before.
+TEST(GridRules, ABlockOverAHiddenRowLeavesItsCellsTheirOwnValues) {
+  auto grid = rivgrid::MakeGrid(4, 8);
+  rivgrid::FillNamed(*grid);
+  grid->AddNode(1, 3);  // rows 2 and 3 at level 1, row 4 at 0
+  grid->SetCellObject(0, 3, 77);
+  grid->GetCellProperties(0, 3)->SetReadOnly(true);
+  TControl control(nullptr);
+  grid->GetCellProperties(0, 3)->SetControl(&control);
+  grid->HideRow(4);
+  grid->MergeCells(0, 3, 2, 2);  // rows 3 and 5 shown, 4 hidden between them
+  EXPECT_EQ(Rules(*grid), "");
+  grid->SplitCells(0, 3);
+  grid->GetCellProperties(0, 3)->SetControl(nullptr);
+  grid->UnHideRowsAll();
+  const auto levels = grid->CheckGridRules({}, true);
+  EXPECT_TRUE(levels.empty()) << levels.front();
+  for (int c : {0, 1}) {
+    EXPECT_EQ(grid->GetCellObject(c, 4), 0) << c;
+    EXPECT_EQ(grid->GetCellProperties(c, 4)->NodeLevel(), 0) << c;
+    EXPECT_EQ(grid->GetCellProperties(c, 4)->Control(), nullptr) << c;
+    EXPECT_EQ(grid->GetCellProperties(c, 4)->OwnerRow(), 4) << c;
+    EXPECT_EQ(grid->GetCellProperties(c, 4)->OwnerCol(), c) << c;
+    EXPECT_FALSE(grid->GetCellProperties(c, 4)->ReadOnly()) << c;
   }
 }

@@ -105,7 +105,8 @@
 //     release, SwapCells, LoadFromMDBSQL, LoadFromMDBTable
 //   a column's check boxes and radio buttons and the sort's row swap (ModelWalkChecks.h):
 //     AddCheckBoxColumn, AddRadioButtonColumn, RemoveCheckBoxColumn, RemoveRadioButtonColumn,
-//     CheckAll, UnCheckAll, DoToggleCheckBox, GetCheckBoxState and DoToggleRadioButton at a
+//     CheckAll, UnCheckAll, SetRadioButtonColumnIndex with GetRadioButtonColumnIndex,
+//     DoToggleCheckBox, GetCheckBoxState and DoToggleRadioButton at a
 //     block's covered rows, SortSwapRows called directly (on a contracted node row too)
 //   rows' flags, looks and captions (ModelWalkProps.h): SetRowModified, SetRowEnabled,
 //     ClearModifiedRows (every record keeps its flags through all the other steps, compared by
@@ -116,7 +117,7 @@
 //     node's cell too); SetCellGraphicObject taking a node's graphic off its cell; a cell with a graphic dropped as cells or read by
 //     LoadAtPointFromBinStream onto a block whose base row is hidden; the header's check box
 //     clicked with CheckAllCheck on
-//   further rows, columns, writers and looks (ModelWalkMore.h): AddRow, InsertNormalRow,
+//   further rows, columns, writers and looks (ModelWalkMore.h): AddRow, AutoAppendRow, InsertNormalRow,
 //     RemoveNormalRow, InsertOneRow, RemoveOneRow, HideRows, UnHideRows; AddColumn, HideColumns,
 //     UnHideColumns, UnHideColumnsAll; SetCellInteger, SetCellFloat, SetWideCell, AutoNumberCol,
 //     AutoNumberRow; SetRowBackColor, SetRowBackColorTo, SetRowFontColor, RemoveCheckBox,
@@ -131,8 +132,9 @@
 //     columns too); CutToClipboard with PasteFromClipboard, a text of its own pasted by
 //     PasteFromClipboard; LoadBlockAtPointFromBinStream; SaveToFile with LoadFromFile,
 //     SaveToBinFile with LoadFromBinFile, SaveToFixed with LoadFromFixed, SaveToXML with
-//     LoadFromXML, InsertFromCSV, TakeRowsRecord with PutRowsRecord; with the block standing,
-//     its base row hidden too
+//     LoadFromXML (over contracted nodes and lowered header rows too), SaveToXLS and
+//     SaveToXLSSheet with LoadFromXLS and LoadFromXLSSheet, InsertFromCSV, TakeRowsRecord with
+//     PutRowsRecord; with the block standing, its base row hidden too
 //   tags and headers (ModelWalkTags.h): HilightInCell, MarkInCell, UnHilightInCell,
 //     UnMarkInCell, UnHilightInCol, UnMarkInCol (a row hidden in between), UnHilightInRow,
 //     UnMarkInRow, TagTextInRange (by real or display columns), UnTagTextInRange,
@@ -287,7 +289,13 @@ struct Model {
   bool LevelsKept = true;
   std::vector<int> Order;  // the grid's recorded column order: the column recorded at each real place
   String LastNarrow;  // the text NarrowDown was given last
-  int NarrowCol = 0;
+  // The column it was given, by id: it follows the column wherever it goes; 0 once the column is
+  // gone (the next text starts over, whatever column took its place).
+  int NarrowColId = 0;
+  int NarrowCol() const {
+    const auto at = std::find(ColIds.begin(), ColIds.end(), NarrowColId);
+    return at == ColIds.end() ? -1 : static_cast<int>(at - ColIds.begin());
+  }
   // The texts narrowed to, each with the level count its level made.
   std::vector<std::pair<String, int>> NarrowSteps;
 
@@ -438,14 +446,11 @@ struct Model {
   void Register(int RowId, int c, const String& Old, const String& New) {
     Register(Step{Change{RowId, ColIds[c], Old, New}});
   }
-  // The grid's undo keeps no highlight or mark tag of a search in a value: an undo after the
-  // tags came out would write them back.
+  // The values are the model's, which holds no tag of a search: the grid's undo keeps none
+  // either (an undo after the tags came out would write them back), and a tag a user typed is
+  // part of the value.
   void Register(Step s) {
     if (s.empty()) return;
-    for (Change& c : s) {
-      c.Old = WithoutHighlights(c.Old);
-      c.New = WithoutHighlights(c.New);
-    }
     Steps.resize(Level);
     Steps.push_back(std::move(s));
     Level = static_cast<int>(Steps.size());
@@ -716,7 +721,8 @@ class Walk {
       case 1: {  // an edit by display cell, registered for undo
         const int dc = Pick(G->ColCount()), r = Pick(rows);
         const int c = G->RealColIndex(dc);
-        const String old = G->Cells(c, r), t = Text();
+        // The value before the edit is the cell's as it was before the search tagged it.
+        const String old = G->UntaggedCells(c, r), t = Text();
         name << "edit (" << dc << "," << r << ") " << t;
         SetText(c, r, t);
         U->RegisterChange(c, r, old, t);
@@ -820,6 +826,8 @@ class Walk {
           for (const String& broken : G->CheckGridRules()) ADD_FAILURE() << name.str() << ": cut, rule broken: " << broken;
           G->SetColCount(G->ColCount() + k);
           for (int c = all - 1; c >= all - k; --c) M.OrderColRemoved(c);
+          // The narrowing's column went with the cut ones: it does not come back with them.
+          if (M.NarrowCol() >= all - k) M.NarrowColId = 0;
           for (int c = all - k; c < all; ++c) M.OrderColInserted(c);
           break;
         }
@@ -1079,7 +1087,7 @@ class Walk {
         // "&" joins filter terms: typed, it is text that no cell holds.
         const String letter(1, "abcd&"[Pick(5)]);
         String cond;
-        int col = M.NarrowCol;
+        int col = M.NarrowCol();
         const int choice = Pick(3);
         if (choice == 0 && M.LastNarrow.size() < 2 && M.Levels == static_cast<int>(M.LastNarrow.size())) {
           cond = M.LastNarrow + letter;
@@ -1091,7 +1099,7 @@ class Walk {
           col = G->RealColIndex(Pick(G->ColCount()));
         }
         if (M.Levels >= 3 && cond.size() > M.LastNarrow.size()) return "";
-        if (col >= M.Cols()) return "";  // the column narrowed on last is gone
+        if (col < 0) return "";  // the column narrowed on last is gone
         name << "narrow down on " << col << " to '" << cond << "'";
         if (!cond.empty()) {
           const int low = std::min(G->FixedRows(), M.Levels > 0 ? M.FilterFixed : G->FixedRows());
@@ -1106,7 +1114,7 @@ class Walk {
         // only, so the condition is taken away here. Later narrowings make their own.
         G->Filter()->Clear();
         // A text in another column than the last one starts over.
-        const bool sameColumn = M.LastNarrow.empty() || col == M.NarrowCol;
+        const bool sameColumn = M.LastNarrow.empty() || M.ColIds[col] == M.NarrowColId;
         const bool oneMore = sameColumn && cond.size() == M.LastNarrow.size() + 1 &&
                              cond.compare(0, M.LastNarrow.size(), M.LastNarrow) == 0;
         const bool oneLess = sameColumn && !cond.empty() && M.LastNarrow.size() == cond.size() + 1 &&
@@ -1117,7 +1125,7 @@ class Walk {
           // the footer rows are no data rows: the narrowing's filter leaves them
           const int end = static_cast<int>(M.Shown.size()) - G->FixedFooters();
           HideLevel([&](int r) { return r >= fixed && r < end && M.Shows(col, r).find(cond) == String::npos; });
-          M.NarrowCol = col;
+          M.NarrowColId = M.ColIds[col];
           M.NarrowSteps.emplace_back(cond, M.Levels);
         };
         // A step back shows a level again only when the level below is the shorter text's.
@@ -2881,6 +2889,13 @@ class Walk {
     const String plain = WithoutHighlights(S);
     return plain == S || S == HilightInHTML(plain, TagsSearch, TagsIn, TagsCase) ? plain : "tagged wrongly: " + S;
   }
+  // The same for a cell's text, Tagged saying whether the grid holds it as tagged by itself: a
+  // text it did not tag is the user's, tags and all, and must be the model's as it stands.
+  String Untagged(const String& S, bool Tagged) const {
+    if (!Tagged) return S;
+    const String plain = WithoutHighlights(S);
+    return S == HilightInHTML(plain, TagsSearch, TagsIn, TagsCase, false) ? plain : "tagged wrongly: " + S;
+  }
 
   // Empty when the grid shows and stores what the model does.
   std::string Diff() {
@@ -2921,7 +2936,7 @@ class Walk {
       if (G->RealColIndex(dc) != M.RealCol(dc)) d << "RealColIndex(" << dc << "); ";
     for (int r = 0; r < G->RowCount(); ++r)
       for (int c = 0; c < M.Cols(); ++c)
-        if (Untagged(G->Cells(c, r)) != M.Shows(c, r))
+        if (Untagged(G->Cells(c, r), G->TextTagged(c, r)) != M.Shows(c, r))
           d << "cell (" << c << "," << r << ") '" << G->Cells(c, r) << "' vs '" << M.Shows(c, r) << "'; ";
     for (int r = 0; r < G->RowCount(); ++r)
       for (int c = 0; c < M.Cols(); ++c) {
@@ -2935,7 +2950,7 @@ class Walk {
       for (int r = 0; r < G->AllRowCount(); ++r) {
         if (G->IsHiddenRow(r) != M.IsHidden(r)) d << "row " << r << " hidden flag; ";
         for (int c = 0; c < M.Cols(); ++c)
-          if (Untagged(G->GetAllCell(c, r)) != M.AllCell(c, r))
+          if (Untagged(G->GetAllCell(c, r), G->AllCellTagged(c, r)) != M.AllCell(c, r))
             d << "real cell (" << c << "," << r << ") '" << G->GetAllCell(c, r) << "' vs '" << M.AllCell(c, r) << "'; ";
         // a check box in a hidden row is read where the row is kept
         Row* x = RealRowOf(r);
@@ -3068,10 +3083,11 @@ TEST(ModelWalkSteps, EveryListOfStepsKeepsTheRules) {
 
 namespace modelwalk {
 
-// The current cell moved by arrow keys, Tab and Shift+Tab and clicks, on a grid with fixed
-// columns on both sides, hidden columns and rows, left-to-right or right-to-left. The model
-// knows the data block the current cell may stand in: display columns FixedCols to
-// ColCount - (shown fixed right columns) - 1 (hidden columns not counted) and the data rows.
+// The current cell moved by arrow keys, Tab and Shift+Tab and clicks (right clicks too), on a
+// grid with fixed columns on both sides, hidden columns and rows, left-to-right or
+// right-to-left. The model knows the data block the current cell may stand in: display columns
+// FixedCols to ColCount - (shown fixed right columns) - 1 (hidden columns not counted) and the
+// data rows.
 class NavWalk {
  public:
   explicit NavWalk(unsigned Seed) : Rng(Seed) {
@@ -3118,7 +3134,7 @@ class NavWalk {
 
   std::string Step() {
     std::ostringstream name;
-    switch (Pick(7)) {
+    switch (Pick(8)) {
       case 0:
       case 1: {  // a column to the right or left, as the grid is laid out
         const bool right = Pick(2) == 0;
@@ -3172,16 +3188,30 @@ class NavWalk {
         Click(c, r);
         break;
       }
+      case 7: {  // a right click selects a data cell as a click does when asked to, else none
+        const int c = First() + Pick(Last() - First() + 1 + ShownFixedRight());
+        const int r = G->FixedRows() + Pick(G->RowCount() - G->FixedRows());
+        if (!CellInView(*G, c, r)) return "";
+        const bool selects = Pick(2) == 0;
+        G->MouseActions()->SelectOnRightClick = selects;
+        name << "right click (" << c << "," << r << ")" << (selects ? ", selecting" : "");
+        Click(c, r, true);
+        if (selects && c <= Last()) {
+          Col = c;
+          Row = r;
+        }
+        break;
+      }
     }
     return name.str();
   }
 
-  void Click(int c, int r) {
+  void Click(int c, int r, bool Right = false) {
     const TPoint at = ShownCentre(*G, c, r);
     const int x = at.X, y = at.Y;
     G->Perform(WM_MOUSEMOVE, 0, MakeLParam(x, y));
-    G->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(x, y));
-    G->Perform(WM_LBUTTONUP, 0, MakeLParam(x, y));
+    G->Perform(Right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, Right ? MK_RBUTTON : MK_LBUTTON, MakeLParam(x, y));
+    G->Perform(Right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, MakeLParam(x, y));
   }
 
   std::string Diff() const {

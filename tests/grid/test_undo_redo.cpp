@@ -37,17 +37,24 @@ struct UndoFixture : ::testing::Test {
 };
 
 // The highlight and mark tags a search leaves in a cell are no part of its value: an undo or
-// redo after they came out must not write them back.
+// redo after they came out must not write them back. Tags a user typed are the value.
 TEST_F(UndoFixture, UndoAndRedoWriteNoSearchTagsBack) {
   struct {
     const char* before;
     const char* after;
     const char* undone;
     const char* redone;
-  } cases[] = {{"<hi>a</hi>b", "c", "ab", "c"}, {"x", "<e>d</e>y", "x", "dy"}, {"<HI>a</HI>", "q", "a", "q"}};
+    bool taggedByGrid;  // the grid wrote the tags of before, or the user typed them
+  } cases[] = {{"<hi>a</hi>b", "c", "ab", "c", true},
+               {"x", "<e>d</e>y", "x", "<e>d</e>y", false},
+               {"<HI>a</HI>", "q", "a", "q", true},
+               {"<HI>a</HI>", "q", "<HI>a</HI>", "q", false}};
   for (const auto& c : cases) {
     grid->SetCells(1, 1, c.before);
-    Edit(1, 1, c.after);
+    grid->SetRawCellTagged(1, 1, c.taggedByGrid);
+    String old = grid->UntaggedCells(1, 1);
+    grid->SetCells(1, 1, c.after);
+    undo->RegisterChange(1, 1, old, c.after);
     undo->Undo();
     EXPECT_EQ(grid->Cells(1, 1), c.undone) << c.before;
     undo->Redo();

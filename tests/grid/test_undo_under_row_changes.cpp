@@ -549,8 +549,9 @@ TEST(UndoUnderRowChanges, AWholeBinaryReadOfALongerStreamTakesTheFooterRowsStepA
   for (int r = 0; r < 9; ++r) EXPECT_EQ(t.grid->Cells(2, r), r == 8 ? "2:6" : "s2" + IntToStr(r)) << r;
 }
 
-// The grid's text format read whole under the floating footer's row does the same: the rows it
-// cuts take their steps with them, and the footer row's step follows it to the new last row.
+// The grid's text format, XML records and a workbook's sheet read whole under the floating
+// footer's row do the same: the rows they cut take their steps with them, and the footer row's
+// step and marks follow it to the new last row.
 TEST(UndoUnderRowChanges, AWholeTextReadUnderTheFooterRowCutsTheStepsOfTheRowsItCuts) {
   const String path = ::testing::TempDir() + "undo_rows_" + std::to_string(getpid()) + ".txt";
   const std::pair<const char*, std::function<void(rivgrid::TGrid&)>> reads[] = {
@@ -565,6 +566,24 @@ TEST(UndoUnderRowChanges, AWholeTextReadUnderTheFooterRowCutsTheStepsOfTheRowsIt
        [&path](rivgrid::TGrid& g) {
          g.SaveToFile(path);
          g.LoadFromFile(path);
+       }},
+      {"XML",
+       [&path](rivgrid::TGrid& g) {
+         g.SaveToXML(path, "rows", "row", nullptr, true);
+         g.LoadFromXML(path);
+       }},
+      // a workbook's sheet holds the rows as the text format does
+      {"sheet",
+       [](rivgrid::TGrid& g) {
+         std::vector<std::vector<String>> sheet;
+         TRivErodovOzar::TSpreadsheetServer server;
+         server.SheetNames = [](const String&) { return std::vector<String>{"Sheet1"}; };
+         server.ReadSheet = [&sheet](const String&, const String&) { return sheet; };
+         server.WriteSheet = [&sheet](const String&, const String&, const std::vector<std::vector<String>>& Values) { sheet = Values; };
+         TRivErodovOzar::SetSpreadsheetServer(server);
+         g.SaveToXLS("book.xls");
+         g.LoadFromXLS("book.xls");
+         TRivErodovOzar::SetSpreadsheetServer({});
        }},
   };
   for (const auto& [name, read] : reads)

@@ -42,6 +42,23 @@ class TBaseGrid : public TObjStringGrid {
   bool RowReadsAsStored(int ARow, const TStringGridRow*& Row) const override;
   String GetRawCellText(int ACol, int ARow) const { return TStringGrid::Cells(ACol, ARow); }
   void SetRawCellText(int ACol, int ARow, const String& Value);
+  // The stored record of exactly that cell, with the flag saying the grid tagged it, and its
+  // write: for the grid's own routines that move a text from one cell to another.
+  TCellText GetRawCell(int ACol, int ARow) const { return StoredCell(ACol, ARow); }
+  void SetRawCell(int ACol, int ARow, const TCellText& Value) { SetStoredCell(ACol, ARow, Value); }
+  bool RawCellTagged(int ACol, int ARow) const { return TStringGrid::CellTagged(ACol, ARow); }
+  void SetRawCellTagged(int ACol, int ARow, bool Tagged) { SetCellTagged(ACol, ARow, Tagged); }
+  // Whether the grid's own highlight or mark tags are in the text Cells reads for the cell (a
+  // cell of a merged block reads its block's text) and in the one BlockStoredText reads, and
+  // the flag's write where SetBlockStoredText writes.
+  bool TextTagged(int ACol, int ARow) const;
+  bool BlockTagged(int ACol, int ARow) const;
+  void SetBlockTagged(int ACol, int ARow, bool Tagged);
+  // Text read from the cell as it was before the grid tagged it: the tags come out only where
+  // the grid put them, so a text that holds such a tag of its own is kept as it is.
+  String UntaggedText(int ACol, int ARow, const String& Text) const;
+  String UntaggedCells(int ACol, int ARow) const { return UntaggedText(ACol, ARow, Cells(ACol, ARow)); }
+  String UntaggedRawText(int ACol, int ARow) const;
   TObject* GetRawCellObject(int ACol, int ARow) const { return Objects(ACol, ARow); }
   void SetRawCellObject(int ACol, int ARow, TObject* Obj) { SetObjects(ACol, ARow, Obj); }
 
@@ -54,11 +71,15 @@ class TBaseGrid : public TObjStringGrid {
   // Value takes it over, and nil is refused there. In column 0 Value takes the row's node level.
   void SetCellProperties(int ACol, int ARow, TCellProperties* Value);
   bool HasCellProperties(int ACol, int ARow) const { return Props(ACol, ARow) != nullptr; }
-  // Nothing for a cell of a merged block (its properties hold the block).
+  // Nothing for a cell of a merged block (its properties hold the block). A cell holding a
+  // graphic is freed as SetCellProperties(nil) frees it: what the graphic stood for (a node and
+  // the rows it hid) goes first.
   void FreeCellProperties(int ACol, int ARow);
   // Frees the properties of every cell in the rectangle, and their graphic objects of class
-  // "TCellGraphic" (each once); nothing while no cell ever had properties.
+  // "TCellGraphic" (each once); nothing while no cell ever had properties. The nodes among its
+  // cells go first, as RemoveNode takes them (FreeingRemovesNodes).
   void FreeCellPropertiesRect(int Col1, int Row1, int Col2, int Row2);
+  // Every cell's, also those of the rows the nodes there hid, shown again as the nodes go.
   void FreeAllCellProperties();
   // The same without the blocks' guard, for the grid's own moves and removals, which keep their
   // blocks themselves: every slot of the rectangle Frees takes (all without Frees).
@@ -234,7 +255,15 @@ class TBaseGrid : public TObjStringGrid {
   // The graphic of properties that SetCellProperties freed, taken over by no new properties: it
   // is in no cell any more, and a grid that owns its cells' graphics frees it.
   virtual void CellGraphicDropped(TObject* /*Graphic*/) {}
+  // FreeCellPropertiesRect over real columns Col1..Col2 and display rows Row1..Row2 is about to
+  // free cells whose graphics carry state of their own (a node's rows): a grid that has such
+  // cells lets that state go and frees the rows it was given itself (true), or leaves the free
+  // to the caller (false).
+  virtual bool FreeingRemovesNodes(int /*Col1*/, int /*Row1*/, int /*Col2*/, int /*Row2*/) { return false; }
   virtual void SetHiddenRowText(int, int, const String&) {}
+  // The tagged flag of a cell of a row taken out of the store (ARealRow a real row).
+  virtual bool HiddenRowTagged(int, int) const { return false; }
+  virtual void SetHiddenRowTagged(int, int, bool) {}
   // Undo and redo in a row taken out of the store (ARealRow a real row): the text, or the
   // state of a toggled check box, as SetUndoneCellText does for a shown row.
   virtual void SetUndoneHiddenRowText(int ACol, int ARealRow, const String& Value, bool) {

@@ -6,6 +6,7 @@
 
 #include "classlib/GraphicsObjects.h"
 #include "grid/base/BaseGrid.h"
+#include "grid/base/HTMLTextOperations.h"
 
 // ---- Cell properties and objects ----
 
@@ -75,6 +76,12 @@ void TBaseGrid::SetCellProperties(int ACol, int ARow, TCellProperties* Value) {
 // show the text it had before the merge again).
 void TBaseGrid::FreeCellProperties(int ACol, int ARow) {
   if (IsMergedCell(ACol, ARow)) return;
+  // A node's graphic is the node: freed alone it would leave the rows it hid hidden, with no
+  // node left to show them.
+  if (const TCellProperties* props = Props(ACol, ARow); props != nullptr && props->GraphicObject() != nullptr) {
+    SetCellProperties(ACol, ARow, nullptr);
+    return;
+  }
   delete Props(ACol, ARow);
   SetRawCellObject(ACol, ARow, nullptr);
 }
@@ -94,6 +101,7 @@ bool TBaseGrid::BlockLiesWhollyIn(int ACol, int ARow, int Col1, int Row1, int Co
 
 void TBaseGrid::FreeCellPropertiesRect(int Col1, int Row1, int Col2, int Row2) {
   if (!FHasCellProps) return;
+  if (!FDestroying && FreeingRemovesNodes(Col1, Row1, Col2, Row2)) return;
   const auto wholeInside = [&](int c, int r) { return BlockLiesWhollyIn(c, r, Col1, Row1, Col2, Row2); };
   // A block wholly inside is split first, as SplitCells leaves it (the merge count follows);
   // then it holds no merged cell any more.
@@ -130,7 +138,15 @@ void TBaseGrid::FreeCellPropertiesIn(int Col1, int Row1, int Col2, int Row2, con
   }
 }
 
-void TBaseGrid::FreeAllCellProperties() { FreeCellPropertiesRect(0, 0, AllColCount() - 1, RowCount() - 1); }
+void TBaseGrid::FreeAllCellProperties() {
+  // Nodes that go show the rows they hid, nested nodes among them: those rows are freed in
+  // the next round.
+  int rows = 0;
+  do {
+    rows = RowCount();
+    FreeCellPropertiesRect(0, 0, AllColCount() - 1, RowCount() - 1);
+  } while (RowCount() != rows);
+}
 
 // A cell of a block the clear meets in part keeps its slot, and the text written through it
 // is the block's: the block stays one cell, emptied, and no covered cell comes loose showing
@@ -260,6 +276,36 @@ void TBaseGrid::SetBlockStoredText(int ACol, int ARow, const String& Value) {
     SetHiddenRowText(base.X, hidden, Value);
   else
     TStringGrid::SetCells(base.X, base.Y, Value);
+}
+
+bool TBaseGrid::BlockTagged(int ACol, int ARow) const {
+  const TPoint base = BaseCell(ACol, ARow);
+  const int hidden = StandInBaseRealRow(base.X, base.Y);
+  return hidden >= 0 ? HiddenRowTagged(base.X, hidden) : TStringGrid::CellTagged(base.X, base.Y);
+}
+
+void TBaseGrid::SetBlockTagged(int ACol, int ARow, bool Tagged) {
+  const TPoint base = BaseCell(ACol, ARow);
+  const int hidden = StandInBaseRealRow(base.X, base.Y);
+  if (hidden >= 0)
+    SetHiddenRowTagged(base.X, hidden, Tagged);
+  else
+    SetCellTagged(base.X, base.Y, Tagged);
+}
+
+bool TBaseGrid::TextTagged(int ACol, int ARow) const {
+  // Cells reads the cell's own text unless the cell has properties (it may be in a block).
+  if (Props(ACol, ARow) == nullptr && BaseCell(ACol, ARow) == Point(ACol, ARow)) return TStringGrid::CellTagged(ACol, ARow);
+  return BlockTagged(ACol, ARow);
+}
+
+String TBaseGrid::UntaggedText(int ACol, int ARow, const String& Text) const {
+  return TextTagged(ACol, ARow) ? WithoutHighlights(Text) : Text;
+}
+
+String TBaseGrid::UntaggedRawText(int ACol, int ARow) const {
+  const String text = GetRawCellText(ACol, ARow);
+  return RawCellTagged(ACol, ARow) ? WithoutHighlights(text) : text;
 }
 
 TCellProperties* TBaseGrid::BaseProps(int ACol, int ARow) const {

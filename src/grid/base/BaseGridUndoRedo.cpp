@@ -35,10 +35,10 @@ void TRivGridUndoRedo::Record(int ACol, int ARealRow, const String& OldValue, co
   TUndoRedoItem* item = FItems->Add();
   item->Col = ACol;
   item->Row = ARealRow;
-  // The highlight and mark tags a search leaves in cells are no part of their values: kept
-  // here, an undo or redo after they came out would write them back.
-  item->Value = WithoutHighlights(NewValue);
-  item->OrigValue = WithoutHighlights(OldValue);
+  // The values as given: the grid registers a cell's text as it was before its search tags
+  // went in (TBaseGrid::UntaggedText), and a text that merely holds such a tag is the user's.
+  item->Value = NewValue;
+  item->OrigValue = OldValue;
   FLevel = FItems->Count();
 }
 

@@ -98,6 +98,14 @@ bool HoldsMarkingTag(const String& S, const String& Tag) {
   return false;
 }
 
+// Whether one of the tags HoldsMarkingTag looks for starts at At (any case).
+bool MarkingTagAt(const String& S, size_t At, const String& Tag) {
+  for (const String& tag : {UpperCase(Tag), String("HI"), String("E")})
+    for (const String& form : {"<" + tag + ">", "</" + tag + ">"})
+      if (At + form.size() <= S.size() && UpperCase(S.substr(At, form.size())) == form) return true;
+  return false;
+}
+
 // The length of the entity or character reference ("&amp;", "&#60;") that starts at At; 0 when
 // none does. A reader sees one character there.
 size_t ReferenceLengthAt(const String& S, size_t At) {
@@ -315,16 +323,22 @@ int FindTextFrom(const String& Search, const String& Text, int Start, bool CaseS
 }
 
 String HilightInHTML(const String& Html, const String& Search, const String& Tag, bool CaseSensitive) {
+  return HilightInHTML(Html, Search, Tag, CaseSensitive, HoldsMarkingTag(Html, Tag));
+}
+
+String HilightInHTML(const String& Html, const String& Search, const String& Tag, bool CaseSensitive, bool Tagged) {
   String html = Html, search = Search;
   String visible = StripHTMLTags(html);
-  if (HoldsMarkingTag(html, Tag)) {
+  if (Tagged) {
     search = EscapeAngles(search);
-  } else if (visible.find_first_of("<>") != String::npos || HasAngleReference(html)) {
-    // Escape "<" and ">" in the text parts only, so the tags and their formatting stay.
+  } else if (visible.find_first_of("<>") != String::npos || HasAngleReference(html) || HoldsMarkingTag(html, Tag)) {
+    // Escape "<" and ">" in the text parts only, so the tags and their formatting stay. A
+    // highlight or mark tag the text holds of its own is text here: taking the new tags out
+    // again must not take it too.
     String escaped;
     size_t from = 0;
     for (size_t i = 0; i < html.size(); ++i) {
-      size_t gt = TagStartAt(html, i) ? html.find('>', i) : String::npos;
+      size_t gt = TagStartAt(html, i) && !MarkingTagAt(html, i, Tag) ? html.find('>', i) : String::npos;
       if (gt == String::npos) continue;
       escaped += EscapeAngles(html.substr(from, i - from)) + html.substr(i, gt + 1 - i);
       from = gt + 1;
@@ -420,9 +434,18 @@ String UnHilightInHTML(const String& Html, const String& Tag) {
   return UnescapeAngles(result);
 }
 
+bool HoldsHighlightOrMark(const String& S) { return HoldsMarkingTag(S, "HI"); }
+
 String WithoutHighlights(const String& S) {
   if (!HoldsMarkingTag(S, "HI")) return S;
-  return UnHilightInHTML(UnHilightInHTML(S, "HI"), "E");
+  // Both kinds out before the angles come back: a "<e>" the highlight escaped is text, and a
+  // second removal after the first unescaped it would take it too.
+  String result = S;
+  for (const char* tag : {"HI", "E"}) {
+    result = StringReplace(result, String("<") + tag + ">", "", rfReplaceAll | rfIgnoreCase);
+    result = StringReplace(result, String("</") + tag + ">", "", rfReplaceAll | rfIgnoreCase);
+  }
+  return UnescapeAngles(result);
 }
 
 String MapHighlightedTextRuns(const String& Html, const std::function<String(const String&)>& Map) {

@@ -33,10 +33,16 @@ int VisibleToHTMLPos(const String& Html, int N);
 int FindTextFrom(const String& Search, const String& Text, int Start, bool CaseSensitive, int& Pos);
 // Every match of Search in the visible text wrapped in <Tag> ... </Tag>.
 String HilightInHTML(const String& Html, const String& Search, const String& Tag, bool CaseSensitive);
+// The same with the caller saying whether Html already holds tags of an earlier highlight or
+// mark (a cell knows it; the text alone cannot tell them from a user's own "<e>"): when not, the
+// text's angles are escaped, a highlight or mark tag of its own with them.
+String HilightInHTML(const String& Html, const String& Search, const String& Tag, bool CaseSensitive, bool Tagged);
 String UnHilightInHTML(const String& Html, const String& Tag);
 // The text as it was before the grid highlighted or marked it (S itself when it holds neither):
 // what a search compares, so that the angles a highlight wrote as references are still found.
 String WithoutHighlights(const String& S);
+// Whether S holds a highlight or mark tag ("<hi>", "</hi>", "<e>", "</e>", any case).
+bool HoldsHighlightOrMark(const String& S);
 // Map applied to the text of Html. A text that holds a highlight or mark is mapped run by run
 // between its tags and its escaped angles, which stay as they are, so that the highlights and
 // marks can still be taken out after the text changed; any other text is mapped whole.

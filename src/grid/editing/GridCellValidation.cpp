@@ -29,6 +29,7 @@ void TRivErodovOzar::StoreOldCell(int ACol, int ARow) {
   // edit is compared with, also on a cell the block covers.
   const TPoint cell = BaseCell(RealColIndex(ACol), ARow);
   FOldCellText = BlockStoredText(cell.X, cell.Y);
+  FOldCellTagged = BlockTagged(cell.X, cell.Y);
   FOldCellTextWide = IsWideCell(cell.X, cell.Y) ? GetWideCell(cell.X, cell.Y) : WideString();
   FOldModifiedValue = FGridModified;
 }
@@ -60,8 +61,10 @@ bool TRivErodovOzar::ValidateCell(const String& NewValue) {
         // The highlight and mark tags a search left in the cell are no part of its value (the
         // editor shows the text without them): a text that differs from it by them alone is
         // no change.
-        const String oldValue = WithoutHighlights(FOldCellText);
-        const bool changed = WithoutHighlights(NewValue) != oldValue;
+        // Only the tags the grid wrote come off: a "<e>" typed into the cell is text.
+        const String oldValue = FOldCellTagged ? WithoutHighlights(FOldCellText) : FOldCellText;
+        const auto differs = [&](const String& V) { return V != oldValue && V != FOldCellText; };
+        const bool changed = differs(NewValue);
         if (!changed && !AlwaysValidate) return;
         const bool rowWasModified = IsRowModified(r);
         const bool advanceOnEnter = Navigation()->AdvanceOnEnter;
@@ -71,7 +74,7 @@ bool TRivErodovOzar::ValidateCell(const String& NewValue) {
             [&] {
               if (FCellChecker != nullptr && FCellChecker->AutoCorrect) value = FCellChecker->Correct(c, r, value);
               if (OnCellValidate) OnCellValidate(this, c, r, value, valid);
-              if (WithoutHighlights(value) != oldValue) {
+              if (differs(value)) {
                 FGridModified = true;
                 if (FixedCols() > 0) {
                   SetRowModified(r, true);
@@ -80,7 +83,7 @@ bool TRivErodovOzar::ValidateCell(const String& NewValue) {
               }
               if (valid) CellValidated(c, r);
               if (FCellChecker != nullptr && FCellChecker->AutoMarkError) value = FCellChecker->MarkError(c, r, value);
-              if (valid && FUndoRedo != nullptr) RegisterEditUndo(c, r, FOldCellText, value);
+              if (valid && FUndoRedo != nullptr) RegisterEditUndo(c, r, oldValue, value);
               if (valid && changed) DoCellsChanged(TRect{c, r, c, r});
             },
             [&] { Navigation()->AdvanceOnEnter = advanceOnEnter; });
@@ -99,6 +102,7 @@ bool TRivErodovOzar::ValidateCell(const String& NewValue) {
         }
         const TPoint base = BaseCell(c, r);
         FOldCellText = BlockStoredText(base.X, base.Y);
+        FOldCellTagged = BlockTagged(base.X, base.Y);
       },
       [&] {
         StoreOldCell(Col(), Row());
@@ -116,6 +120,7 @@ void TRivErodovOzar::RefuseValue(int C, int R, const String& NewValue, const Str
   const int oldRow = FOldRow;
   HideInplaceEdit();
   SetCells(C, R, replaced ? Value : FOldCellText);
+  if (!replaced) SetBlockTagged(C, R, FOldCellTagged);
   ReturnToCell(oldCol, oldRow);
   FValidating = false;
   FEditing = true;

@@ -13,6 +13,7 @@
 #include "classlib/ImgList.h"
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
+#include "grid/base/HTMLTextOperations.h"
 #include "grid/base/ZudAzud.h"
 #include "grid/dropdowns/RivDropDownStrips.h"
 #include "grid/editing/GridEditorControls.h"
@@ -308,7 +309,10 @@ void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
         EditCombo->SetText(text);
         if (FComboIdx != -1 && EditCombo->ItemIndex() < 0) EditCombo->SetItemIndex(FComboIdx);
       } else {
-        const int i = EditCombo->Items()->IndexOf(GetRawCellText(base.X == ACol ? c : RealColIndex(base.X), base.Y));
+        // The item is looked up without a search's highlight, or a highlighted listed text
+        // would open on another item, which Enter would then write.
+        const int i = EditCombo->Items()->IndexOf(
+            UntaggedRawText(base.X == ACol ? c : RealColIndex(base.X), base.Y));
         if (i >= 0) {
           EditCombo->SetItemIndex(i);
         } else if (FComboIdx == -1) {

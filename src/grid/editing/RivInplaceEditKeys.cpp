@@ -121,6 +121,13 @@ void TRivInplaceEdit::HandleKeyDownMessage(TMessage& Message) {
     }
     SetText(FGrid->FNewCellText);
     validatedUpDown = true;
+    // Down on the last data row appends a row, as it does on the grid: the edit ends first in
+    // its own cell, since the row comes in before the footer rows and the current row moves
+    // down with them.
+    if (key == VK_DOWN && nav->AppendOnArrowDown && FGrid->IsLastDataRow()) {
+      FGrid->HideInplaceEdit();
+      FGrid->AutoAppendRow();
+    }
   }
 
   if (key == VK_RETURN && !ctrl && !nav->LineFeedOnEnter) {

@@ -398,7 +398,7 @@ void TRivErodovOzar::SaveRectToBinStream(const TRect& R, TStream* Stream) {
       cell.Row = static_cast<Word>(r);
       // A search's highlighting is no part of the value: a file, another grid or a sheet kept
       // aside gets the text as taking it off leaves it (the tags would outlive the search).
-      cell.Cell = WithoutHighlights(TBaseGrid::Cells(source, r));
+      cell.Cell = UntaggedText(source, r, TBaseGrid::Cells(source, r));
       cell.HasProp = HasCellProperties(source, r);
       GridStream::WriteRecord(*Stream, cell.ToRecord());
       if (!cell.HasProp) continue;
@@ -541,6 +541,7 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
     // with them. Left by row, an undo would write a cut row's old value into the footer row,
     // and the footer row would show a cut row's marks.
     SetRowCount(keptRows);
+    ForgetRowsPastCount();
     SetColCount(left + parsed.ColCount);
     if (keepHidden && RowCount() > oldRows) ClearShownColumns(0, oldRows, ColCount() - 1, RowCount() - 1);
     for (int i = 0; left + i < ColCount() && i < static_cast<int>(parsed.Widths.size()); ++i)

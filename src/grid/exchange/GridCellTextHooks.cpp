@@ -7,7 +7,9 @@
 String TRivErodovOzar::GetSavedCellText(int ACol, int ARow) {
   // Highlighting and marking show where a search found its text; they are no part of the
   // cell's value, so a file or the clipboard gets the text as taking them off leaves it.
-  String text = WithoutHighlights(SaveVirtCells ? GetFormattedCellText(ACol, ARow) : GetRawCellText(ACol, ARow));
+  // Only a text the grid tagged loses tags: one a user typed or a file brought with "<e>" in it
+  // is saved as it is.
+  String text = SaveVirtCells ? UntaggedText(ACol, ARow, GetFormattedCellText(ACol, ARow)) : UntaggedRawText(ACol, ARow);
   // An empty checkbox cell saves its state as the checked or unchecked text.
   if (text.empty()) {
     const TCellGraphic* graphic = GetCellGraphic(ACol, ARow);

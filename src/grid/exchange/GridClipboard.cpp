@@ -174,7 +174,7 @@ void TRivErodovOzar::MarkPastedRowsModified(TPoint, TRect Rect, TClipOperation) 
 
 void TRivErodovOzar::PasteCellText(int ACol, int ARow, const String& Value) {
   const int real = RealColIndex(ACol);
-  if (UndoRedo() != nullptr) UndoRedo()->RegisterChange(real, ARow, TBaseGrid::Cells(real, ARow), Value);
+  if (UndoRedo() != nullptr) UndoRedo()->RegisterChange(real, ARow, UntaggedText(real, ARow, TBaseGrid::Cells(real, ARow)), Value);
   // A cell standing in for its block's hidden base takes the text as the base's box, which it shows.
   const TCellGraphic* graphic = WorkingCellGraphic(real, ARow);
   if (graphic != nullptr && (graphic->CellType == ctCheckBox || graphic->CellType == ctDataCheckBox))
@@ -247,7 +247,7 @@ void TRivErodovOzar::CopyRectToClipboard(int ALeft, int ATop, int ARight, int AB
   clipboard->SetAsText(text);
   if (Navigation()->AllowRTFClipboard) {
     // The search's highlights and marks are no part of the cell's rich text.
-    const String top = WithoutHighlights(Cells(ToReal(GridIndex::DisplayCol(ALeft)).Value, ATop));
+    const String top = UntaggedCells(ToReal(GridIndex::DisplayCol(ALeft)).Value, ATop);
     if (top.find("{\\") != String::npos) clipboard->SetAsFormat(kRichFormat, top + String(1, '\0'));
   }
   if (Navigation()->AllowFmtClipboard) clipboard->SetAsFormat(kCellsFormat, cellBytes);
@@ -332,7 +332,7 @@ void TRivErodovOzar::CutSelectionToClipboard() {
       for (int c = s.Left; c <= s.Right; ++c)
         if (Navigation()->AllowClipboardAlways || IsEditable(RealColIndex(c), r)) {
           const int real = RealColIndex(c);
-          if (UndoRedo() != nullptr) UndoRedo()->RegisterChange(real, r, TBaseGrid::Cells(real, r), "");
+          if (UndoRedo() != nullptr) UndoRedo()->RegisterChange(real, r, UntaggedText(real, r, TBaseGrid::Cells(real, r)), "");
           TBaseGrid::SetCells(real, r, "");
         }
     if (UndoRedo() != nullptr) UndoRedo()->StopSequence();

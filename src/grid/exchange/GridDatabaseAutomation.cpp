@@ -30,7 +30,6 @@ void TRivErodovOzar::LoadFromMDBSQL(const String& Filename, const String& SQL) {
   std::unique_ptr<TDatabaseRecordSet> records = DatabaseServer().OpenQuery(Filename, SQL);
 
   const int fixedCols = FixedCols();
-  const int fixedRows = FixedRows();
   // The footer rows stay the last rows: the records go into the rows above them, the row count
   // making room for both (the floating footer's row moves down with the count).
   const int footers = FixedFooters();
@@ -44,6 +43,9 @@ void TRivErodovOzar::LoadFromMDBSQL(const String& Filename, const String& SQL) {
     for (int i = 0; i < fields; ++i) record.push_back(records->ActualSize(i) > 0 ? records->Value(i) : String());
   }
   records->Close();
+  // Records drop the hidden rows: the header rows a filter level lowered stand again, the
+  // names and records go below them as in a grid never filtered.
+  const int fixedRows = values.empty() ? FixedRows() : FixedRowsOfWholeLoad();
 
   // Field i goes to the i-th shown column after the fixed ones; hidden columns keep their texts.
   auto column = [&](int i) { return ToReal(GridIndex::DisplayCol(fixedCols + i)); };
@@ -78,4 +80,5 @@ void TRivErodovOzar::LoadFromMDBSQL(const String& Filename, const String& SQL) {
     for (int i = 0; i < fields; ++i)
       StoreLoadedCellTextInBlock(column(i), row, values[static_cast<size_t>(r)][static_cast<size_t>(i)]);
   }
+  if (!values.empty()) ForgetRowsPastCount();
 }

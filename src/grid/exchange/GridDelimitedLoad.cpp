@@ -154,6 +154,7 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
     FLoadWarning = GridCSV::UnclosedQuoteMessage(unclosedLines, firstUnclosed);
     if (!Append) DropUndoOfRowsCutUnderFooter(r + footerRows, rowsBeforeLoad);
     SetRowCountForLoad(r + footerRows);
+    if (!Append) ForgetRowsPastCount();
     FMaxRowCount = RowCount();
     const int last = RowCount() - 1;
     // The footer row is emptied for the footer values: what its cells carried goes, freed.

@@ -111,9 +111,12 @@ void TRivErodovOzar::LoadFromFixed(const String& FileName, TIntList* positions, 
   std::sort(sorted.begin(), sorted.end());
   const int cols = FixedCols() + static_cast<int>(sorted.size()) - 1;
   const std::vector<String> lines = GridCSV::SplitTextLines(bytes);
+  // The lines start below the header rows as they stand once the hidden rows went (a filter
+  // level lowered them): weighed where they are written.
+  const int startRow = SaveFixedCells ? 0 : FixedRowsOfWholeLoad();
   // Each line read, with its row, until MaxRows lines; each field with its display column.
   auto forEachField = [&](const std::function<void(int Col, int Row, const String& Field)>& Use) {
-    int row = SaveStartRow();
+    int row = startRow;
     for (size_t i = 0; i < lines.size(); ++i, ++row) {
       for (size_t k = 1; k < sorted.size(); ++k) {
         String field = CharRange(lines[i], sorted[k - 1], sorted[k]);

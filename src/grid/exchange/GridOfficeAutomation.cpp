@@ -65,7 +65,9 @@ void TRivErodovOzar::LoadXLS(const String& Filename, const String& SheetName, bo
   const int cols = static_cast<int>(width);
 
   const int fixedCols = FixedCols();
-  const int fixedRows = FixedRows();
+  // The header rows a filter level lowered stand again once the load drops the hidden rows:
+  // the sheet's rows go below them, as in a grid never filtered.
+  const int fixedRows = FixedRowsOfWholeLoad();
   const int c0 = SaveFixedCells ? 0 : fixedCols;
   const int r0 = SaveFixedCells ? 0 : fixedRows;
   // Cells the sheet leaves empty are emptied too: no text of the table before stays inside
@@ -87,11 +89,27 @@ void TRivErodovOzar::LoadXLS(const String& Filename, const String& SheetName, bo
       }
     RequireBlockKeepsValues(cells);
   }
+  // An edit still open ends first, in its own row: ended later, it would mark or write a row
+  // the count moved onto its place.
+  EndEditBeforeRowsMove(0);
+  HideInplaceEdit();
   // The sheet's rows are the grid's rows: a row hidden now would come back among them.
   DropHiddenRowsForWholeLoad();
   if (ReplaceCells) ClearNormalCells();
   SetColCount(cols + c0);
-  SetRowCountForLoad(rows + r0);
+  // The sheet holds the footer's row last, as the text format does: the count takes that row,
+  // its marks and its undo steps to the new last row, and cuts the data rows above it.
+  const int before = RowCount();
+  const bool footerRow = FooterRowShown() && FFixedFooters > 0;
+  SetRowCount(rows + r0);
+  // The sheet's rows are the grid's rows: the rows the count cut go whole (kept past the count,
+  // they would come back with their cells when it grows), and rows it gains that were cut
+  // before come back empty.
+  if (RowCount() < before) ClearCellRect(0, RowCount(), AllColCount() - 1, before - 1, false);
+  ForgetRowsPastCount();
+  const int gained = before - (footerRow ? 1 : 0), lastGained = RowCount() - 1 - (footerRow ? 1 : 0);
+  if (gained <= lastGained) ClearCellRect(0, gained, AllColCount() - 1, lastGained, false);
+  for (int r = gained; r <= lastGained; ++r) ClearAppendedRowFlags(r);
   if (fixedCols < ColCount()) SetFixedCols(fixedCols);
   if (fixedRows < RowCount()) SetFixedRows(fixedRows);
   for (int i = 0; i < rows; ++i)

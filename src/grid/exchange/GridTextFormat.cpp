@@ -159,6 +159,7 @@ void TRivErodovOzar::LoadFromFile(const String& FileName) {
   // Under the floating footer its row is a record that moves to the new last row with its undo
   // steps and row marks, as for a whole binary read; the data rows cut take their steps along.
   SetRowCount(static_cast<int>(rows));
+  ForgetRowsPastCount();
   int lastProgress = -1;
   for (size_t i = 1; i < lines.size(); ++i) {
     const String& line = lines[i];
@@ -271,6 +272,7 @@ void TRivErodovOzar::LoadFromStream(TStream* Stream) {
     DropHiddenRowsForWholeLoad();
     SetColCount(cols + SaveStartCol() + LoadRoomCols(*this));
     SetRowCount(rows + SaveStartRow() + LoadRoomRows(*this));
+    ForgetRowsPastCount();
   }
   for (;;) {
     const Int64 start = Stream->Position();

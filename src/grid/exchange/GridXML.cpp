@@ -257,7 +257,8 @@ void TRivErodovOzar::LoadFromXML(const String& FileName, bool LevelToRow, bool L
     if (!GridRead::CountFitsInput(Int64{f.Col} + 1, static_cast<Int64>(bytes.size())))
       throw ERivGridError("XML field " + f.Name + " lies beyond the columns the file describes");
   const int c0 = SaveFixedCells ? 0 : FixedCols();
-  const int r0 = SaveFixedCells && !LoadFieldDescr ? 0 : FixedRows();
+  // (below the header rows a filter level lowered: the load puts them back)
+  const int r0 = SaveFixedCells && !LoadFieldDescr ? 0 : FixedRowsOfWholeLoad();
   int maxCol = c0;
   int maxRow = r0;
   // Fields fill the save range's columns, as SaveToXML wrote them: the shown ones (a hidden
@@ -291,6 +292,7 @@ void TRivErodovOzar::LoadFromXML(const String& FileName, bool LevelToRow, bool L
   HideInplaceEdit();
   // The records are the grid's rows: a row hidden now would come back among them.
   DropHiddenRowsForWholeLoad();
+  const int before = RowCount();
   try {
     for (const TXmlField& f : fields) {
       const int c = c0 + f.Col;
@@ -309,6 +311,12 @@ void TRivErodovOzar::LoadFromXML(const String& FileName, bool LevelToRow, bool L
     throw;
   }
   SetColCount(std::max(maxCol + 1 - hidden, 1));
-  SetRowCountForLoad(maxRow + 1);
+  // The records hold the footer's row last, as the text format does: the count takes that
+  // row, its marks and its undo steps to the new last row, and cuts the data rows above it.
+  SetRowCount(maxRow + 1);
+  // The records are the grid's rows: the rows the count cut go whole (kept past the count,
+  // they would come back with their cells when it grows).
+  if (RowCount() < before) ClearCellRect(0, RowCount(), AllColCount() - 1, before - 1, false);
+  ForgetRowsPastCount();
   RecalcFooters();
 }

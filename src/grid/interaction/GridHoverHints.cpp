@@ -33,6 +33,11 @@ void TRivErodovOzar::BuildCellHint(String& HintStr, THintInfo& HintInfo) {
   }
   const String text = Cells(RCol, ARow);
   const bool html = EnableHTML && text.find('<') != String::npos;
+  // The hint's plain text: a search's highlight is no part of it, neither its tags nor the
+  // references it wrote for the text's own angles.
+  const String unhighlighted = UntaggedText(RCol, ARow, text);
+  const String plain = EnableHTML && unhighlighted.find('<') != String::npos ? StripHTMLTags(unhighlighted)
+                                                                             : unhighlighted;
   if (html && AnchorHint) {
     THTMLRenderResult hit;
     if (HitHTMLCell(ACol, ARow, cursor.X, cursor.Y, String(), hit) && !hit.HitHref.empty() && hit.HitHref != "ctrl") {
@@ -46,13 +51,13 @@ void TRivErodovOzar::BuildCellHint(String& HintStr, THintInfo& HintInfo) {
   const bool footerRow = FooterRowShown() && ARow == RowCount() - 1;
   const bool dataCell = ARow >= FixedRows() && !footerRow && ACol < ColCount() - VisibleFixedRightCols();
   if (HintShowCells && dataCell && !text.empty()) {
-    HintStr = IsWideText(text) || (html && HTMLHint) ? text : StripHTMLTags(text);
+    HintStr = IsWideText(text) || (html && HTMLHint) ? text : plain;
     at = TPoint{cell.Left, cell.Top};
   }
   if (HintShowLargeText && !text.empty()) {
     const TSize need = GetCellTextSize(RCol, ARow, false, false);
     if (need.cx > cell.Width() || need.cy > cell.Height()) {
-      HintStr = IsWideText(text) || HTMLHint || !html ? text : StripHTMLTags(text);
+      HintStr = IsWideText(text) || HTMLHint || !html ? text : plain;
       at = TPoint{cell.Left, cell.Top};
     }
   }

@@ -594,8 +594,36 @@ void TRivErodovOzar::HandleRightButtonDown(TMessage& Message) {
       bool canSelect = true;
       if (OnSelectCell) OnSelectCell(this, base.X, base.Y, canSelect);
     } else {
-      const int left = LeftCol();
-      FocusCell(base.X, base.Y);
+      // The cell takes the left button's mouse hooks at the position, so that it is selected as
+      // by a left click: through the same checks and events (the current cell's, a node's mark,
+      // the change of the selection at the release, a coupled grid following). A press anywhere
+      // on a merged block is taken as one on the middle of its base cell's shown part, as the
+      // left press takes it on its base. With the base scrolled out of view the cell under the
+      // mouse stands in for it, and the base becomes current without the view moving, as it does
+      // for the left press.
+      const int left = LeftCol(), top = TopRow();
+      int x = X, y = Y;
+      if (IsMergedCell(RealColIndex(ACol), ARow)) {
+        TRect shown = PlatformCellRect(base.X, base.Y);
+        shown.Left = std::max(shown.Left, 0);
+        shown.Top = std::max(shown.Top, 0);
+        shown.Right = std::min(shown.Right, ClientWidth());
+        shown.Bottom = std::min(shown.Bottom, ClientHeight());
+        if (shown.Width() > 0 && shown.Height() > 0) {
+          x = (shown.Left + shown.Right) / 2;
+          y = (shown.Top + shown.Bottom) / 2;
+        }
+      }
+      TShiftState shift = KeysToShiftState(Message.WParam);
+      shift.Exclude(ssRight);
+      shift.Include(ssLeft);
+      MouseDown(mbLeft, shift, x, y);
+      MouseUp(mbLeft, shift, x, y);
+      if ((Col() != base.X || Row() != base.Y) && ShownBaseCell(Col(), Row()) == base) {
+        TCustomGrid::MoveColRow(base.X, base.Y, true, false);
+        if (TopRow() != top) SetTopRow(top);
+        if (LeftCol() != left) SetLeftCol(left);
+      }
       if (Navigation()->KeepHorizScroll) SetLeftCol(left);
     }
     // Picked rows: Ctrl flips the row; a popup menu over one of several picked rows works on

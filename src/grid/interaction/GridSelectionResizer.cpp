@@ -28,7 +28,7 @@ bool TRivErodovOzar::StartSelectionResize(int X, int Y) {
   FResizeCells.assign(static_cast<size_t>(sel.Bottom - sel.Top + 1), {});
   for (int r = sel.Top; r <= sel.Bottom; ++r)
     for (int c = sel.Left; c <= sel.Right; ++c)
-      FResizeCells[static_cast<size_t>(r - sel.Top)].push_back(Cells(RealColIndex(c), r));
+      FResizeCells[static_cast<size_t>(r - sel.Top)].push_back(UntaggedCells(RealColIndex(c), r));
   FMouseResize = true;
   FMouseSelectMode = msResize;
   if (!Options().Contains(goEditing) && !MouseActions()->RangeSelectAndEdit)
@@ -79,7 +79,7 @@ void TRivErodovOzar::EndSelectionResize() {
         }
       } sequence{undo};
       for (const TBlockWriteCell& cell : cells) {
-        if (undo != nullptr) undo->RegisterChange(cell.Col, cell.Row, TBaseGrid::Cells(cell.Col, cell.Row), cell.Value);
+        if (undo != nullptr) undo->RegisterChange(cell.Col, cell.Row, UntaggedText(cell.Col, cell.Row, TBaseGrid::Cells(cell.Col, cell.Row)), cell.Value);
         SetCells(cell.Col, cell.Row, cell.Value);
       }
     }

@@ -46,18 +46,29 @@ class TGridItem {
   int Level() const { return FLevel; }
   void SetLevel(int Value) { FLevel = Value; }
   TStrings* Items() { return &FStrings; }
+  // The stored text of a column, flag and all, and the flag's write.
+  TCellText CellText(int ACol) const {
+    return ACol >= 0 && static_cast<size_t>(ACol) < FCells.Texts.size() ? FCells.Texts[static_cast<size_t>(ACol)] : TCellText();
+  }
+  void SetCellTagged(int ACol, bool Tagged) {
+    if (ACol >= 0 && static_cast<size_t>(ACol) < FCells.Texts.size()) FCells.Texts[static_cast<size_t>(ACol)].SetTagged(Tagged);
+  }
   TStringGridRow& Cells() { return FCells; }
   const TStringGridRow& Cells() const { return FCells; }
   // The text of the column taken out by grouping while this row was hidden, given back when
   // the column returns.
   bool HasGroupedText() const { return FHasGroupedText; }
   const String& GroupedText() const { return FGroupedText; }
-  void SetGroupedText(const String& Value) {
+  // Whether the grid's highlight or mark tags are in it (the cell it came from was flagged).
+  bool GroupedTextTagged() const { return FGroupedTextTagged; }
+  void SetGroupedText(const String& Value, bool Tagged = false) {
     FGroupedText = Value;
+    FGroupedTextTagged = Tagged;
     FHasGroupedText = true;
   }
   void ClearGroupedText() {
     FGroupedText.clear();
+    FGroupedTextTagged = false;
     FHasGroupedText = false;
   }
   // Hidden while a sub-grouping was made: the row kept its own values in the sub-grouped
@@ -75,6 +86,7 @@ class TGridItem {
   TGridItemStrings FStrings{&FCells};
   String FGroupedText;
   bool FHasGroupedText = false;
+  bool FGroupedTextTagged = false;
   bool FKeepsSubValues = false;
 };
 

@@ -7,13 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "classlib/Grids.h"
 #include "classlib/SysUtils.h"
 
 struct TGridRowsRecord {
   int GroupColumn = -1;
   int GroupWidth = 0;
-  String GroupCaption;
-  String GroupFooter;
+  TCellText GroupCaption;  // with the flag saying the grid tagged it
+  TCellText GroupFooter;
   bool GroupHidden = false;
   std::vector<std::pair<int, int64_t>> NodeMarks;  // (real row, the node's mark)
   std::vector<int> SortXRef;

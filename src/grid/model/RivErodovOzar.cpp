@@ -138,7 +138,13 @@ void TRivErodovOzar::SetRowCount(int Value) {
   // cut with their cells like any other.
   const bool footerRow = FooterRowShown() && FFixedFooters > 0;
   const int newLast = std::max(Value, 1) - 1;
+  // The sort's cross-reference follows the rows, as it follows rows put in and taken out: the
+  // footer row's record goes with it, the rows cut lose theirs, and new rows come after every
+  // record there was (before the footer row's), so that unsorting puts the rows left back in
+  // their order before the sort and the footer row last.
+  const bool xrefInStep = FSortRowXRef->Count() > 0 && FSortRowXRef->Count() == AllRowCount();
   if (footerRow && newLast < oldRows - 1) MoveFooterRow(oldRows - 1, newLast);
+  if (xrefInStep && newLast + 1 < oldRows) SortXRefRowsRemoved(newLast + 1, oldRows - newLast - 1);
   // Shown rows cut off at the end: a hidden row among or after them is still data and stays,
   // moved up by the cut rows above it, so that it remains one of the grid's rows.
   // A merged block reaching into the cut rows ends at the last row that stays, as a removal
@@ -214,6 +220,8 @@ void TRivErodovOzar::SetRowCount(int Value) {
   // Going up, the rows come first: those that were cut come back, and the footer row passes
   // them to the new last row.
   if (footerRow && RowCount() - 1 > oldRows - 1) MoveFooterRow(oldRows - 1, RowCount() - 1);
+  if (xrefInStep && RowCount() > oldRows)
+    SortXRefRowsInserted(footerRow ? oldRows - 1 : oldRows, RowCount() - oldRows, true);
   if (footerRow && RowCount() != oldRows) CalcFooter(-1);
 }
 
@@ -264,7 +272,9 @@ void TRivErodovOzar::MoveFooterRow(int OldLastRow, int NewLastRow) {
   // it leaves the undo steps by row: the marks, picks and cell controls stay by row then too.
   const bool marks = FLoadingRows == 0 && (FModifiedRows->Count() > 0 || FEnabledRows->Count() > 0 ||
                                            FRowSelect->Count() > 0 || FControlList->Count() > 0);
-  if (blocks || marks) {
+  // The sort's cross-reference is the records' too (when it is in step with the rows).
+  const bool xref = FSortRowXRef->Count() > 0 && FSortRowXRef->Count() == AllRowCount();
+  if (blocks || marks || xref) {
     newRealOf.resize(static_cast<size_t>(AllRowCount()));
     for (size_t i = 0; i < newRealOf.size(); ++i) newRealOf[i] = static_cast<int>(i);
     newRealOf[static_cast<size_t>(RealRowIndex(OldLastRow))] = RealRowIndex(NewLastRow);
@@ -275,6 +285,11 @@ void TRivErodovOzar::MoveFooterRow(int OldLastRow, int NewLastRow) {
   // The modified and enabled marks, the picks and the cell controls are the records': the
   // footer's go with it, and those of the rows it passes move the one place they do.
   if (marks) RowSideListsRenumbered(newRealOf);
+  if (xref) {
+    std::vector<int> moved(newRealOf.size());
+    for (size_t i = 0; i < newRealOf.size(); ++i) moved[static_cast<size_t>(newRealOf[i])] = FSortRowXRef->Items(static_cast<int>(i));
+    for (size_t i = 0; i < moved.size(); ++i) FSortRowXRef->PutItem(static_cast<int>(i), moved[i]);
+  }
   TStringGridRow footer = StoreTakeRow(OldLastRow);
   for (int r = OldLastRow; r != NewLastRow; r += step) StorePutRow(r, StoreTakeRow(r + step));
   StorePutRow(NewLastRow, std::move(footer));

@@ -326,6 +326,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   }
   // Real column, real row.
   String GetAllCell(int ACol, int ARow);
+  bool HiddenCoveredCellBase(int ACol, int ARow, TPoint& Base);
+  // Whether the grid's own tags are in the text GetAllCell reads, and that text without them
+  // (as it was before the grid tagged it).
+  bool AllCellTagged(int ACol, int ARow);
+  String UntaggedAllCell(int ACol, int ARow);
   const TGridItems& HiddenRowStore() const { return FGridItems; }
   // The grid's own rules checked over its whole state, hidden rows and columns included; one
   // line per broken rule, none when all hold:
@@ -788,7 +793,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Every row back where it was when the cross-reference was last initialised.
   virtual void QUnSort();
   void InitSortXRef();
-  void SortXRefRowsInserted(int RowIndex, int RCount);  // display rows
+  // Display rows. The new rows come right after the record shown above them, or with
+  // BeforeRowBelow right before the record shown below them (after every record when none is).
+  void SortXRefRowsInserted(int RowIndex, int RCount, bool BeforeRowBelow = false);
   void SortXRefRowsRemoved(int RowIndex, int RCount);  // display rows
   bool SortLine(int Col, int ARow1, int ARow2);
   // -1, 0 or 1 for row 1 before, level with or after row 2 (Direction places blanks).
@@ -837,7 +844,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TFilterSelectEvent OnFilterSelect;
   int FFilterCol = -1;  // the column whose filter drop-down is open
   String FLastFilter;
-  int FLastFilterColumn = -1;  // the column FLastFilter was narrowed in
+  // The real column FLastFilter was narrowed in (-1: the whole row). It follows the columns put
+  // in, taken out and moved; kNoNarrowColumn once its column is gone, so that the next text is
+  // filtered afresh rather than narrowed in whatever column took the number.
+  static constexpr int kNoNarrowColumn = -2;
+  int FLastFilterColumn = -1;
   // The texts narrowed to, one per level the narrowing added, each with the filter level it
   // made: a step back shows a level again only when the level below holds the shorter text.
   struct TNarrowStep {
@@ -935,10 +946,12 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The filter conditions follow their columns (real columns, old -> new, -1 when it went);
   // a condition on a column that went is dropped, and the rows the filter levels hide are
   // filtered again by the conditions left (as one level), so none stays hidden by it alone.
+  // The column the typed narrowing last filtered follows the same way.
   void FollowFilterColumns(const std::function<int(int)>& NewColumn);
   TPoint DoFind(TPoint StartCell, const String& S, TFindParams P, bool Wide, const WideString& W);
   // ACol and ARow in the kinds the last search's options give (see Find).
   bool CellMatchesSearch(int ACol, int ARow, bool Wide);
+  int FirstTagRow() const;
   TGridRect TagColRange(bool DoFixed, int Col);
   // Without WithHidden the columns are display columns (for TagTextInShownColumns); with it, every
   // real column.
@@ -1337,7 +1350,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // merged block made while grouped covers keeps it as its own text under the block (the block
   // shows on, and a split shows the value again): written through the cell, it would land in
   // the block's base and put one record's value over another's.
-  void PutGroupValue(int ACol, int ARow, const String& Value);
+  void PutGroupValue(int ACol, int ARow, const String& Value, bool Tagged = false);
   // A group header names the real column its value stands in, a sub-header its sub-grouped
   // column, and the grouped column is remembered by the real place it goes back to; a column
   // moved, swapped, put in or taken out while grouped carries them to other real columns, and
@@ -1358,8 +1371,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   std::unique_ptr<TGrouping> FGrouping = std::make_unique<TGrouping>(this);
   int FGroupColumn = -1;
   int FGroupWidth = 0;
-  String FGroupCaption;
-  String FGroupFooter;
+  // The grouped column's title and footer texts, flag and all.
+  TCellText FGroupCaption;
+  TCellText FGroupFooter;
   // The grouped column was hidden: it comes back hidden.
   bool FGroupHidden = false;
   // Each sub-grouped real column and the real column its sub-headers' texts stand in.
@@ -1625,6 +1639,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   String HiddenRowText(int ACol, int ARealRow) const override;
   const TCellProperties* HiddenRowProps(int ACol, int ARealRow) const override;
   void SetHiddenRowText(int ACol, int ARealRow, const String& Value) override;
+  bool HiddenRowTagged(int ACol, int ARealRow) const override;
+  void SetHiddenRowTagged(int ACol, int ARealRow, bool Tagged) override;
   void SetUndoneHiddenRowText(int ACol, int ARealRow, const String& Value, bool CheckBox) override;
   void EndEditForUndo() override { HideInplaceEdit(); }
   TCheckBoxClickEvent OnCheckBoxChange;
@@ -1663,6 +1679,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The nodes among the cells ClearCellRect frees removed first, the clear then done run by run
   // (true), or no node met (false).
   bool ClearRemovesNodes(int ACol1, int ARow1, int ACol2, int ARow2, bool Mapped, bool KeepBlocks);
+  bool FreeingRemovesNodes(int Col1, int Row1, int Col2, int Row2) override;
   // The cells (real column, display row) of a clear over real columns RealCols and display rows
   // ARow1..ARow2 whose properties stay because their block lies only partly inside; the texts
   // of those blocks are emptied here (a block is one cell: clearing part of it clears it).
@@ -1673,7 +1690,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // A block by real column and real row, its spans in real columns and rows, its text.
   struct TMergedBlock {
     int Col = 0, Row = 0, SpanX = 0, SpanY = 0;
-    String Text;
+    TCellText Text;  // with the flag saying the grid tagged it
     bool Changed = false;  // reshaped or given a new base: its cells are written again
   };
   // Every routine that inserts or removes rows or columns for good holds one of these: the
@@ -1738,6 +1755,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TCellProperties* RealCellProps(int ACol, int ARealRow, bool Make = false);
   String RealCellText(int ACol, int ARealRow);
   void SetRealCellText(int ACol, int ARealRow, const String& Value);
+  // The same with the stored record, the flag of the grid's tags with it.
+  TCellText RealCell(int ACol, int ARealRow);
+  void SetRealCell(int ACol, int ARealRow, const TCellText& Value);
+  void SetRealCellTagged(int ACol, int ARealRow, bool Tagged);
   // The text a cell (real column, real row) stands for, shown or hidden, as GetAllCell reads
   // it: a covered cell of a merged block is its block's.
   String BlockAllCell(int ACol, int ARealRow);
@@ -2046,6 +2067,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Display row ARow, a row just appended: unmarked and enabled, whatever flags a row the
   // count once cut off at its place left in the lists.
   void ClearAppendedRowFlags(int ARow);
+  // A whole load's rows are the grid's rows: the cells and row marks kept past the count (rows
+  // cut earlier) go for good, so that a row the count gains later comes back empty. Only while
+  // no row is hidden (a hidden row's cells may lie past the count).
+  void ForgetRowsPastCount();
   // The real rows Cut (ascending) were cut off by the row count, the rows after them moved up:
   // each kept row's flags, pick and cell controls go with it, the cut rows' go past the rows,
   // before those cut earlier.
@@ -2423,6 +2448,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   String FCellCache;
   String FEditText;
   String FOldCellText;
+  // Whether FOldCellText holds tags the grid wrote (its cell was flagged so).
+  bool FOldCellTagged = false;
   WideString FOldCellTextWide;
   WideString FEditWideText;
   String FNewCellText;

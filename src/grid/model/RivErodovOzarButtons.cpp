@@ -4,6 +4,7 @@
 
 #include "classlib/Bitmap.h"
 #include "classlib/StringList.h"
+#include "grid/base/HTMLTextOperations.h"
 #include "grid/model/RivErodovOzar.h"
 
 // ---- Buttons ----
@@ -161,8 +162,9 @@ bool TRivErodovOzar::CycleRadioGroup(int ACol, int ARow, bool CheckEdit) {
   const int count = items != nullptr ? items->Count() : 0;
   // A group without options has nothing to choose.
   if (count == 0) return false;
-  // Below 0 the group keeps its choice in the cell text.
-  int next = graphic->CellIndex >= 0 ? graphic->CellIndex + 1 : items->IndexOf(Cells(ACol, ARow)) + 1;
+  // Below 0 the group keeps its choice in the cell text, read without a search's highlight.
+  int next =
+      graphic->CellIndex >= 0 ? graphic->CellIndex + 1 : items->IndexOf(UntaggedCells(ACol, ARow)) + 1;
   if (next >= count) next = 0;
   if (graphic->CellIndex >= -1) graphic->CellIndex = next;
   graphic->CellVar = next;

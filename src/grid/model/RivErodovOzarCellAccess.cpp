@@ -147,7 +147,7 @@ void TRivErodovOzar::SetRowFontColor(int ARow, TColor Color) {
 
 // A highlight's or mark's tags go with the other mark-up; the angles they escaped are the
 // user's again.
-String TRivErodovOzar::GetCellPlainText(int ACol, int ARow) { return HTMLToPlainText(WithoutHighlights(Cells(ACol, ARow))); }
+String TRivErodovOzar::GetCellPlainText(int ACol, int ARow) { return HTMLToPlainText(UntaggedCells(ACol, ARow)); }
 
 TObject* TRivErodovOzar::GetAllObject(int ACol, int ARow) {
   for (int i = 0; i < FGridItems.Count(); ++i) {

@@ -11,9 +11,10 @@
 #include "grid/tools/GroupHeaderMark.h"
 
 namespace {
-// A number the search footer highlighted is still that number: its tags are no part of it.
+// Text is the cell's as it was before the search footer highlighted it (a highlighted number is
+// still that number).
 long double FloatOfText(const String& Text) {
-  String s = CleanNumberText(WithoutHighlights(Text));
+  String s = CleanNumberText(Text);
   if (s.empty() || s == "-") s = "0";
   long double value = 0;
   size_t errorAt = 0;
@@ -36,7 +37,7 @@ void TRivErodovOzar::SetCellInteger(int ACol, int ARow, int Value) {
 }
 
 int TRivErodovOzar::GetCellInteger(int ACol, int ARow) {
-  String s = Trim(WithoutHighlights(Cells(ACol, ARow)));
+  String s = Trim(UntaggedCells(ACol, ARow));
   if (s.empty() || s == "-") s = "0";
   int value = 0;
   if (!TryStrToInt(s, value)) throw ERivGridError("Cell does not contain integer value");
@@ -47,9 +48,9 @@ void TRivErodovOzar::SetCellFloat(int ACol, int ARow, double Value) {
   SetCells(ACol, ARow, Format(FloatFormat, {Value}));
 }
 
-long double TRivErodovOzar::GetCellFloat(int ACol, int ARow) { return FloatOfText(Cells(ACol, ARow)); }
+long double TRivErodovOzar::GetCellFloat(int ACol, int ARow) { return FloatOfText(UntaggedCells(ACol, ARow)); }
 
-long double TRivErodovOzar::GetAllCellFloat(int ACol, int ARow) { return FloatOfText(GetAllCell(ACol, ARow)); }
+long double TRivErodovOzar::GetAllCellFloat(int ACol, int ARow) { return FloatOfText(UntaggedAllCell(ACol, ARow)); }
 
 void TRivErodovOzar::SetCellDate(int ACol, int ARow, TDateTime Value) {
   if (Value > 0 || ShowNullDates)
@@ -250,41 +251,74 @@ TGridRect OnGrid(const TGridRect& R, int Cols, int Rows) {
 }  // namespace
 
 // The stored text is tagged, not the text the display hooks make of it: a link shown in the
-// text or a group's count would otherwise be written into the cell and stay there.
+// text or a group's count would otherwise be written into the cell and stay there. A text that
+// gets a tag is flagged as tagged by the grid: only such a text has its tags taken out again
+// (by the removal and by every reader that wants the text as it was).
 void TRivErodovOzar::TagTextInRange(const String& Text, const String& Tag, const TGridRect& R, bool DoCase,
                                     bool DisplayColumns) {
-  const auto tag = [&](const String& S) { return HilightInHTML(S, Text, Tag, DoCase); };
   const TGridRect on = OnGrid(R, DisplayColumns ? ColCount() : AllColCount(), RowCount());
+  const auto tagBlock = [&](int c, int r, const String& Stored, bool Tagged) {
+    const String tagged =
+        ChangeShownText(Stored, [&](const String& S) { return HilightInHTML(S, Text, Tag, DoCase, Tagged); });
+    SetCells(c, r, tagged);
+    SetBlockTagged(c, r, Tagged || tagged != Stored);
+  };
   for (int r = on.Top; r <= on.Bottom; ++r)
     for (int shown = on.Left; shown <= on.Right; ++shown) {
       const int c = DisplayColumns ? ToReal(GridIndex::DisplayCol(shown)).Value : shown;
       if (IsBaseCell(c, r))
-        SetCells(c, r, ChangeShownText(GetRawCellText(c, r), tag));
+        tagBlock(c, r, GetRawCellText(c, r), RawCellTagged(c, r));
       else if (StandsInForHiddenBase(c, r))  // the block shows here: its text is tagged
-        SetCells(c, r, ChangeShownText(BlockStoredText(c, r), tag));
+        tagBlock(c, r, BlockStoredText(c, r), BlockTagged(c, r));
       else if (DisplayColumns && ShownBaseCell(shown, r) == Point(shown, r))
         // The block's base column is hidden and the block shows first here: tagged once, here.
-        SetCells(c, r, ChangeShownText(BlockStoredText(c, r), tag));
+        tagBlock(c, r, BlockStoredText(c, r), BlockTagged(c, r));
     }
 }
 
+namespace {
+// Whether a tagged stored text (a wide one as the text it shows) keeps a tag of the grid's once
+// its Tag tags are out. Read before the removal: once the last tag is out the angles the
+// highlight escaped come back, and a "<e>" of the user's own among them is no tag of the grid's.
+bool KeepsTags(const String& Stored, const String& Tag) {
+  bool keeps = false;
+  ChangeShownText(Stored, [&](const String& S) {
+    String rest = StringReplace(S, "<" + Tag + ">", "", rfReplaceAll | rfIgnoreCase);
+    rest = StringReplace(rest, "</" + Tag + ">", "", rfReplaceAll | rfIgnoreCase);
+    keeps = HoldsHighlightOrMark(rest);
+    return S;
+  });
+  return keeps;
+}
+}  // namespace
+
 // A covered cell keeps the tags it got before its block was merged; they come out of its own
 // text too, so that splitting the block later shows the text as it was. A cell standing in for
-// its block's hidden base takes them out of the block's text as well.
+// its block's hidden base takes them out of the block's text as well. Only texts the grid
+// tagged are touched: a "<e>" a user typed stays.
 void TRivErodovOzar::UnTagTextInRange(const String& Tag, const TGridRect& R) {
   const auto untag = [&](const String& S) { return UnHilightInHTML(S, Tag); };
   const TGridRect on = OnGrid(R, AllColCount(), RowCount());
   for (int r = on.Top; r <= on.Bottom; ++r)
     for (int c = on.Left; c <= on.Right; ++c) {
-      const String stored = GetRawCellText(c, r), untagged = ChangeShownText(stored, untag);
+      const bool tagged = RawCellTagged(c, r);
+      const String stored = GetRawCellText(c, r), untagged = tagged ? ChangeShownText(stored, untag) : stored;
+      const bool still = tagged && KeepsTags(stored, Tag);
       if (IsBaseCell(c, r)) {
         SetCells(c, r, untagged);
+        SetRawCellTagged(c, r, still);
         continue;
       }
-      if (untagged != stored) SetRawCellText(c, r, untagged);
-      if (StandsInForHiddenBase(c, r)) {
+      if (untagged != stored) {
+        SetRawCellText(c, r, untagged);
+        SetRawCellTagged(c, r, still);
+      }
+      if (StandsInForHiddenBase(c, r) && BlockTagged(c, r)) {
         const String block = BlockStoredText(c, r), untaggedBlock = ChangeShownText(block, untag);
-        if (untaggedBlock != block) SetCells(c, r, untaggedBlock);
+        if (untaggedBlock != block) {
+          SetCells(c, r, untaggedBlock);
+          SetBlockTagged(c, r, KeepsTags(block, Tag));
+        }
       }
     }
   // An open editor writes back the text its cell had when editing began (Escape, a refused
@@ -293,14 +327,17 @@ void TRivErodovOzar::UnTagTextInRange(const String& Tag, const TGridRect& R) {
   const int edited = RealColIndex(Col());
   const TPoint base = BaseCell(edited, Row());
   if ((edited < on.Left || edited > on.Right) && (base.X < on.Left || base.X > on.Right)) return;
-  FCellCache = ChangeShownText(FCellCache, untag);
-  FOldCellText = ChangeShownText(FOldCellText, untag);
+  if (FOldCellTagged) {
+    FCellCache = ChangeShownText(FCellCache, untag);
+    FOldCellTagged = KeepsTags(FOldCellText, Tag);
+    FOldCellText = ChangeShownText(FOldCellText, untag);
+  }
 }
 
 // R may hold no shown row (a filter or the hand left none between the header and the footer
 // rows): the rows hidden there are still reached.
 void TRivErodovOzar::UnTagTextInHiddenRows(const String& Tag, const TGridRect& R, bool GroupedToo) {
-  if (R.Right < R.Left) return;
+  if (R.Bottom < R.Top - 1 || R.Right < R.Left) return;
   const auto untag = [&](const String& S) { return UnHilightInHTML(S, Tag); };
   const int after = R.Top > 0 ? RealRowIndex(R.Top - 1) : -1;
   const int before = R.Bottom + 1 < RowCount() ? RealRowIndex(R.Bottom + 1) : std::numeric_limits<int>::max();
@@ -308,12 +345,21 @@ void TRivErodovOzar::UnTagTextInHiddenRows(const String& Tag, const TGridRect& R
     TGridItem* item = FGridItems.Items(i);
     if (item->Idx() <= after || item->Idx() >= before) continue;
     // Covered cells too, as in the shown rows.
-    for (int c = std::max(R.Left, 0); c <= R.Right && c < item->Items()->Count(); ++c) {
-      const String text = item->Items()->Strings(c);
+    auto& texts = item->Cells().Texts;
+    for (int c = std::max(R.Left, 0); c <= R.Right && c < static_cast<int>(texts.size()); ++c) {
+      TCellText& cell = texts[static_cast<size_t>(c)];
+      if (!cell.Tagged()) continue;
+      const String text = cell.Str();
       const String untagged = ChangeShownText(text, untag);
-      if (untagged != text) item->Items()->Put(c, untagged);
+      if (untagged == text) continue;
+      const bool keeps = KeepsTags(text, Tag);
+      cell = untagged;
+      cell.SetTagged(keeps);
     }
-    if (GroupedToo && item->HasGroupedText()) item->SetGroupedText(ChangeShownText(item->GroupedText(), untag));
+    if (GroupedToo && item->HasGroupedText() && item->GroupedTextTagged()) {
+      const String untagged = ChangeShownText(item->GroupedText(), untag);
+      item->SetGroupedText(untagged, KeepsTags(item->GroupedText(), Tag));
+    }
   }
 }
 

@@ -52,8 +52,11 @@ int TRivErodovOzar::CheckCellHookRow(const TCheckCell& Cell) {
 // The box's value: a search's highlight or mark tags around it are no part of it, or a
 // highlighted "Y" would read unticked and a click on it would leave it ticked.
 String TRivErodovOzar::CheckCellText(const TCheckCell& Cell) {
-  if (Cell.Hidden != nullptr) return WithoutHighlights(Cell.Hidden->Items()->Strings(Cell.Col));
-  return WithoutHighlights(Cells(Cell.Col, Cell.DisplayRow));
+  if (Cell.Hidden != nullptr) {
+    const String text = Cell.Hidden->Items()->Strings(Cell.Col);
+    return HiddenRowTagged(Cell.Col, Cell.RealRow) ? WithoutHighlights(text) : text;
+  }
+  return UntaggedCells(Cell.Col, Cell.DisplayRow);
 }
 
 // A hidden row's text is written where the row is kept, never into a shown row.

@@ -55,7 +55,7 @@ void TRivErodovOzar::InsertChildRow(int ARow, int InsertAt) {
     for (int c = 0; c < AllColCount(); ++c) {
       if (IsMergedCell(c, d)) continue;
       moved.push_back(c);
-      SetRawCellText(c, d + 1, GetRawCellText(c, d));
+      SetRawCell(c, d + 1, GetRawCell(c, d));
       SetRawCellText(c, d, "");
       if (c == 0) continue;
       SetRawCellObject(c, d + 1, GetRawCellObject(c, d));

@@ -125,6 +125,23 @@ bool TRivErodovOzar::ClearRemovesNodes(int ACol1, int ARow1, int ACol2, int ARow
   return true;
 }
 
+// The same for the base grid's property free over real columns: its nodes go first, and the
+// rows it was given are freed run by run.
+bool TRivErodovOzar::FreeingRemovesNodes(int Col1, int Row1, int Col2, int Row2) {
+  if (FNumNodes == 0 || Col1 > 0 || Col2 < 0) return false;
+  std::vector<int> reals;
+  bool nodes = false;
+  for (int r = std::max(Row1, 0); r <= std::min(Row2, RowCount() - 1); ++r) {
+    reals.push_back(RealRowIndex(r));
+    nodes = nodes || IsNode(r);
+  }
+  if (!nodes) return false;
+  for (auto it = reals.rbegin(); it != reals.rend(); ++it)
+    if (IsNode(DisplRowIndex(*it))) RemoveNode(*it);
+  ForEachDisplayRun(*this, reals, [&](int First, int Last) { FreeCellPropertiesRect(Col1, First, Col2, Last); });
+  return true;
+}
+
 void TRivErodovOzar::ClearRows(int RowIndex, int RCount) {
   if (RowCount() <= 0 || ColCount() <= 0 || RCount <= 0) return;
   ClearCellRect(0, RowIndex, AllColCount() - 1, LastOfRun(RowIndex, RCount), false);
@@ -190,8 +207,9 @@ void TRivErodovOzar::EndEditOverCells(int ACol, int ARow) {
 
 namespace {
 // Two cells hold one value when their texts match without the highlight and mark tags a search
-// left in them: those are no part of a value, and a run would break where a search met it.
-bool SameValue(const String& A, const String& B) { return WithoutHighlights(A) == WithoutHighlights(B); }
+// left in them (UntaggedCells, UntaggedAllCell): those are no part of a value, and a run would
+// break where a search met it.
+bool SameValue(const String& A, const String& B) { return A == B; }
 }  // namespace
 
 // Each cell is compared by what it shows, a covered one as its block (SameValue). A run over
@@ -206,13 +224,13 @@ void TRivErodovOzar::MergeColumnCells(int ColIndex, bool MainMerge) {
   // only where they hold the same value, or a hidden row's own value would lie under the block.
   const auto hiddenBetweenHold = [this, ColIndex](int Above, int Below, const String& Value) {
     for (int real = RealRowIndex(Above) + 1; real < RealRowIndex(Below); ++real)
-      if (!SameValue(GetAllCell(ColIndex, real), Value)) return false;
+      if (!SameValue(UntaggedAllCell(ColIndex, real), Value)) return false;
     return true;
   };
   int start = FixedRows();
   for (int r = FixedRows() + 1; r <= last + 1; ++r) {
-    const bool continues = r <= last && SameValue(Cells(ColIndex, r), Cells(ColIndex, r - 1)) &&
-                           (MainMerge || RowSpanIdentical(r - 1, r)) && hiddenBetweenHold(r - 1, r, Cells(ColIndex, r));
+    const bool continues = r <= last && SameValue(UntaggedCells(ColIndex, r), UntaggedCells(ColIndex, r - 1)) &&
+                           (MainMerge || RowSpanIdentical(r - 1, r)) && hiddenBetweenHold(r - 1, r, UntaggedCells(ColIndex, r));
     if (continues) continue;
     if (r - start >= 2) MergeCells(ColIndex, start, 1, r - start);
     start = r;
@@ -229,16 +247,16 @@ void TRivErodovOzar::MergeRowCells(int RowIndex, bool MainMerge) {
   const int last = ColCount() - VisibleFixedRightCols() - 1;
   const auto hiddenBetweenHold = [this, RowIndex](int Before, int Real, const String& Value) {
     for (int c = Before + 1; c < Real; ++c)
-      if (!SameValue(Cells(c, RowIndex), Value)) return false;
+      if (!SameValue(UntaggedCells(c, RowIndex), Value)) return false;
     return true;
   };
   int start = FixedCols();
   for (int c = FixedCols() + 1; c <= last + 1; ++c) {
     const int real = ToReal(DisplayCol(c)).Value;
     const int before = ToReal(DisplayCol(c - 1)).Value;
-    const bool continues = c <= last && SameValue(Cells(real, RowIndex), Cells(before, RowIndex)) &&
+    const bool continues = c <= last && SameValue(UntaggedCells(real, RowIndex), UntaggedCells(before, RowIndex)) &&
                            (MainMerge || ColSpanIdentical(before, real)) &&
-                           hiddenBetweenHold(before, real, Cells(real, RowIndex));
+                           hiddenBetweenHold(before, real, UntaggedCells(real, RowIndex));
     if (continues) continue;
     if (c - start >= 2) {
       const int first = ToReal(DisplayCol(start)).Value;

@@ -9,6 +9,7 @@
 
 #include "grid/base/BaseGridUndoRedo.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/base/HTMLTextOperations.h"
 #include "grid/model/SyncHandingOn.h"
 
 namespace {
@@ -108,18 +109,23 @@ int TRivErodovOzar::RealRowIndex(int ARow) const {
 
 int TRivErodovOzar::DisplRowIndex(int ARow) const { return ARow - FGridItems.CountBelow(ARow); }
 
+// The base of a hidden covered cell (real column, real row), where that base still spans it.
+bool TRivErodovOzar::HiddenCoveredCellBase(int ACol, int ARow, TPoint& Base) {
+  const TCellProperties* p = RealCellProps(ACol, ARow);
+  if (p == nullptr || p->IsBaseCell() || p->CellSpanX() < 0 || p->CellSpanY() < 0) return false;
+  const int bc = ACol - p->CellSpanX(), br = ARow - p->CellSpanY();
+  const TCellProperties* b = bc >= 0 && br >= 0 ? RealCellProps(bc, br) : nullptr;
+  if (b == nullptr || !b->IsBaseCell() || b->CellSpanX() < p->CellSpanX() || b->CellSpanY() < p->CellSpanY()) return false;
+  Base = TPoint{bc, br};
+  return true;
+}
+
 // A shown cell reads through its block already; a hidden covered cell reads its base too, where
 // that base still spans it (one whose base is gone stands alone): the text its own slot kept
 // from before the merge is no text of the grid's.
 String TRivErodovOzar::GetAllCell(int ACol, int ARow) {
   if (FGridItems.HasIdx(ARow)) {
-    const TCellProperties* p = RealCellProps(ACol, ARow);
-    if (p != nullptr && !p->IsBaseCell() && p->CellSpanX() >= 0 && p->CellSpanY() >= 0) {
-      const int bc = ACol - p->CellSpanX(), br = ARow - p->CellSpanY();
-      const TCellProperties* b = bc >= 0 && br >= 0 ? RealCellProps(bc, br) : nullptr;
-      if (b != nullptr && b->IsBaseCell() && b->CellSpanX() >= p->CellSpanX() && b->CellSpanY() >= p->CellSpanY())
-        return GetAllCell(bc, br);
-    }
+    if (TPoint base; HiddenCoveredCellBase(ACol, ARow, base)) return GetAllCell(base.X, base.Y);
     for (int i = 0; i < FGridItems.Count(); ++i) {
       TGridItem* item = FGridItems.Items(i);
       if (item->Idx() != ARow) continue;
@@ -132,6 +138,19 @@ String TRivErodovOzar::GetAllCell(int ACol, int ARow) {
 }
 
 String TRivErodovOzar::BlockAllCell(int ACol, int ARealRow) { return GetAllCell(ACol, ARealRow); }
+
+bool TRivErodovOzar::AllCellTagged(int ACol, int ARow) {
+  if (FGridItems.HasIdx(ARow)) {
+    if (TPoint base; HiddenCoveredCellBase(ACol, ARow, base)) return AllCellTagged(base.X, base.Y);
+    if (const TGridItem* item = HiddenItemOf(ARow)) return item->CellText(ACol).Tagged();
+  }
+  return TextTagged(ACol, ToDisplay(GridIndex::RealRow(ARow)).Value);
+}
+
+String TRivErodovOzar::UntaggedAllCell(int ACol, int ARow) {
+  const String text = GetAllCell(ACol, ARow);
+  return AllCellTagged(ACol, ARow) ? WithoutHighlights(text) : text;
+}
 
 String TRivErodovOzar::HiddenRowText(int ACol, int ARealRow) const {
   for (int i = 0; i < FGridItems.Count(); ++i)
@@ -147,6 +166,20 @@ const TCellProperties* TRivErodovOzar::HiddenRowProps(int ACol, int ARealRow) co
 void TRivErodovOzar::SetHiddenRowText(int ACol, int ARealRow, const String& Value) {
   for (int i = 0; i < FGridItems.Count(); ++i)
     if (FGridItems.Items(i)->Idx() == ARealRow) FGridItems.Items(i)->Items()->Put(ACol, Value);
+}
+
+bool TRivErodovOzar::HiddenRowTagged(int ACol, int ARealRow) const {
+  const TGridItem* item = ACol >= 0 ? HiddenItemOf(ARealRow) : nullptr;
+  if (item == nullptr || static_cast<size_t>(ACol) >= item->Cells().Texts.size()) return false;
+  return item->Cells().Texts[static_cast<size_t>(ACol)].Tagged();
+}
+
+void TRivErodovOzar::SetHiddenRowTagged(int ACol, int ARealRow, bool Tagged) {
+  for (int i = 0; i < FGridItems.Count(); ++i) {
+    auto& texts = FGridItems.Items(i)->Cells().Texts;
+    if (FGridItems.Items(i)->Idx() == ARealRow && ACol >= 0 && static_cast<size_t>(ACol) < texts.size())
+      texts[static_cast<size_t>(ACol)].SetTagged(Tagged);
+  }
 }
 
 namespace {
@@ -175,7 +208,17 @@ void TRivErodovOzar::CoverHiddenRowsOfBlock(int c, int r, int SpanX, int SpanY) 
   EachHiddenCellOfBlock(FGridItems, from, to, c, SpanX, [&](TGridItem* item, int i, TCellProperties* props) {
     if (props == nullptr) {
       props = new TCellProperties(this, i, item->Idx());
+      // The block's look, but not what is the base cell's own: its place, the caller's value,
+      // its read-only flag and editor, its row's node level and its control stay there. Split
+      // again, the hidden cell holds what a new cell's properties hold but for the look.
       props->Assign(const_cast<TCellProperties*>(base));
+      props->SetOwnerCol(i);
+      props->SetOwnerRow(item->Idx());
+      props->SetCellObject(0);
+      props->SetNodeLevel(0);
+      props->SetControl(nullptr);
+      props->SetReadOnly(false);
+      props->SetEditor(edNormal);
       item->Cells().SetObject(static_cast<size_t>(i), props);
     }
     props->SetIsBaseCell(false);
@@ -545,6 +588,9 @@ void TRivErodovOzar::DropHiddenRowsForWholeLoad() {
     }
     KeepNodesInStep(true);
   }
+  // Nothing is hidden now: what lies past the count are rows cut before, which a row the load
+  // gains must not bring back.
+  ForgetRowsPastCount();
   if (FFilterLevel > 0) {
     FFilterLevel = 0;
     // A level that hid every data row lowered the header rows: they stand again, with a row

@@ -232,7 +232,7 @@ bool TRivErodovOzar::BuildColumnFilterList(int ACol) {
       // A covered cell is its block here too, as the filters judge it: the text left under
       // it is never shown, so it is no value of the column. A highlight's tags are not part
       // of a value: the filters judge the text without them.
-      add(WithoutHighlights(BlockAllCell(ACol, r)));
+      add(UntaggedAllCell(ACol, r));
     }
     FFilterList->SetSorted(false);
     if (!FilterDropDownClear.empty()) FFilterList->Insert(0, FilterDropDownClear);
@@ -268,7 +268,7 @@ String TRivErodovOzar::HandleGetEditText(int ACol, int ARow) {
   if (!EditWithTags) {
     // The search footer's highlight is no part of the value: the editor shows the text as it
     // was, not the references the highlight wrote for its angles, which Enter would store.
-    value = WithoutHighlights(value);
+    if (BlockTagged(base.X, base.Y)) value = WithoutHighlights(value);
     if (CellTextKind(value, true) == 1) value = HTMLToPlainText(value);
   }
   if (OnGetEditText) OnGetEditText(this, ACol, ARow, value);

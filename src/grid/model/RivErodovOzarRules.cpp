@@ -7,6 +7,8 @@
 #include <exception>
 #include <map>
 
+#include "grid/base/HTMLTextOperations.h"
+#include "grid/base/ZudAzud.h"
 #include "grid/model/CellGraphic.h"
 #include "grid/model/RivErodovOzar.h"
 
@@ -58,6 +60,26 @@ void TRivErodovOzar::SetRealCellText(int ACol, int ARealRow, const String& Value
   }
 }
 
+TCellText TRivErodovOzar::RealCell(int ACol, int ARealRow) {
+  if (TGridItem* item = HiddenItemOf(ARealRow)) return item->CellText(ACol);
+  const int d = DisplRowIndex(ARealRow);
+  return d >= 0 && d < RowCount() ? GetRawCell(ACol, d) : TCellText();
+}
+
+void TRivErodovOzar::SetRealCell(int ACol, int ARealRow, const TCellText& Value) {
+  SetRealCellText(ACol, ARealRow, Value.Str());
+  SetRealCellTagged(ACol, ARealRow, Value.Tagged());
+}
+
+void TRivErodovOzar::SetRealCellTagged(int ACol, int ARealRow, bool Tagged) {
+  if (TGridItem* item = HiddenItemOf(ARealRow)) {
+    item->SetCellTagged(ACol, Tagged);
+    return;
+  }
+  const int d = DisplRowIndex(ARealRow);
+  if (d >= 0 && d < RowCount()) SetRawCellTagged(ACol, d, Tagged);
+}
+
 // ---- Blocks through insertions and removals ----
 
 namespace {
@@ -77,7 +99,7 @@ std::vector<TRivErodovOzar::TMergedBlock> TRivErodovOzar::CollectMergedBlocks() 
       const TCellProperties* p = self->RealCellProps(c, real);
       if (p == nullptr || !p->IsBaseCell() || p->CellSpanX() < 0 || p->CellSpanY() < 0) continue;
       if (p->CellSpanX() == 0 && p->CellSpanY() == 0) continue;
-      TMergedBlock b{c, real, 0, 0, self->RealCellText(c, real)};
+      TMergedBlock b{c, real, 0, 0, self->RealCell(c, real)};
       while (b.SpanX < p->CellSpanX() && c + b.SpanX + 1 < cols &&
              IsCoveredBy(self->RealCellProps(c + b.SpanX + 1, real), b.SpanX + 1, 0))
         ++b.SpanX;
@@ -115,7 +137,7 @@ void TRivErodovOzar::PutMergedBlocks(const std::vector<TMergedBlock>& Blocks) {
           p->SetCellSpanY(base ? b.SpanY : j);
         }
     }
-    SetRealCellText(b.Col, b.Row, b.Text);
+    SetRealCell(b.Col, b.Row, b.Text);
   }
   Invalidate();
 }
@@ -139,7 +161,7 @@ void TRivErodovOzar::DissolveSeparatedBlocks(const std::vector<TMergedBlock>& Bl
     if (together) continue;
     // Every row the block stood over showed its text: each keeps it as a cell of its own, so no
     // row loses its value and no covered cell's old text comes back.
-    const String text = top >= 0 ? RealCellText(b.Col, top) : String();
+    const TCellText text = top >= 0 ? RealCell(b.Col, top) : TCellText();
     for (int j = 0; j <= b.SpanY; ++j) {
       const int real = newReal(b.Row + j);
       if (real < 0) continue;
@@ -149,7 +171,7 @@ void TRivErodovOzar::DissolveSeparatedBlocks(const std::vector<TMergedBlock>& Bl
         p->SetIsBaseCell(true);
         p->SetCellSpanX(-1);
         p->SetCellSpanY(-1);
-        if (i != 0 || j != 0) SetRealCellText(b.Col + i, real, text);
+        if (i != 0 || j != 0) SetRealCell(b.Col + i, real, text);
       }
     }
     --FMergeCount;
@@ -536,15 +558,18 @@ std::vector<String> TRivErodovOzar::CheckGridRules(const std::vector<String>& Ta
     }
   }
 
-  // Tags taken out in full.
-  if (!TagsGone.empty()) {
-    for (int real = 0; real < rows; ++real)
-      for (int c = 0; c < cols; ++c) {
-        const String text = RealCellText(c, real);
-        for (const String& tag : TagsGone)
-          if (text.find(tag) != String::npos) say("cell " + at(c, real) + " keeps " + tag + ": " + text);
-      }
-  }
+  // A text the grid flagged as tagged by it holds one of its tags, and none of the tags taken
+  // out in full. A text not flagged is the user's, whatever it holds.
+  for (int real = 0; real < rows; ++real)
+    for (int c = 0; c < cols; ++c) {
+      const TCellText cell = RealCell(c, real);
+      if (!cell.Tagged()) continue;
+      const String text = cell.Str();
+      const String shown = text.rfind("|\\", 0) == 0 ? WideToUtf8(DecodeWideText(text)) : text;
+      if (!HoldsHighlightOrMark(shown)) say("cell " + at(c, real) + " flagged as tagged without a tag: " + text);
+      for (const String& tag : TagsGone)
+        if (shown.find(tag) != String::npos) say("cell " + at(c, real) + " keeps " + tag + ": " + text);
+    }
   return broken;
 }
 
@@ -597,7 +622,7 @@ void TRivErodovOzar::SetDownMergedBlocks(const std::vector<TMergedBlock>& Blocks
     for (int j = 0; j <= b.SpanY; ++j) {
       const int real = newReal(b.Row + j);
       if (real < 0) continue;
-      for (int i = 0; i <= b.SpanX; ++i) SetRealCellText(b.Col + i, real, b.Text);
+      for (int i = 0; i <= b.SpanX; ++i) SetRealCell(b.Col + i, real, b.Text);
     }
   }
   PutMergedBlocks(together);

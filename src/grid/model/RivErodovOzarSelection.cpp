@@ -328,7 +328,7 @@ String TRivErodovOzar::SelectedText() {
     for (int c = s.Left; c <= s.Right; ++c) {
       const int real = RealColIndex(c);
       // The search's highlight and mark tags are no part of the text handed out.
-      String cell = WithoutHighlights(Cells(real, rows[i]));
+      String cell = UntaggedCells(real, rows[i]);
       if (IsRichText(cell)) cell = RichPlainText(real, rows[i]);
       if (ExcelClipboardFormat && cell.find_first_of("\r\n") != String::npos) {
         // One quoted line holding the cell's line breaks, as spreadsheets paste it.

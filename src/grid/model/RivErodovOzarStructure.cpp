@@ -129,6 +129,15 @@ void TRivErodovOzar::ClearAppendedRowFlags(int ARow) {
     if (real >= 0 && real < flags->Count()) flags->PutItem(real, 0);
 }
 
+void TRivErodovOzar::ForgetRowsPastCount() {
+  if (NumHiddenRows() > 0) return;
+  int cols = 0, rows = 0;
+  StoredExtent(cols, rows);
+  if (rows > RowCount()) ClearCellRect(0, RowCount(), std::max(cols, AllColCount()) - 1, rows - 1, false);
+  for (TIntList* flags : {FModifiedRows.get(), FEnabledRows.get()})
+    while (flags->Count() > RowCount()) flags->Delete(flags->Count() - 1);
+}
+
 void TRivErodovOzar::ShiftSideListsRemoved(int RowIndex, int RCount, const std::vector<int>& Gone) {
   ShiftRowFlagsRemoved(Gone);
   ShiftRowSelectRemoved(RowIndex, RCount, Gone);
@@ -484,7 +493,7 @@ void TRivErodovOzar::RemoveDuplicates(int ACol, bool DoCase) {
   int r = FixedRows();
   while (r < RowCount() - FFixedFooters) {
     // A highlight or mark a search left in the cell is no part of its value.
-    String text = WithoutHighlights(Cells(col, r));
+    String text = UntaggedCells(col, r);
     // Without DoCase a text matches its own other case: each letter is taken in its lower
     // form. Upper-cased instead, letters that only share a capital (the dotless and the dotted
     // i, the sharp s and "SS") would match, and a row of a text never seen would go.
@@ -647,9 +656,15 @@ void TRivErodovOzar::MergeCols(int ColIndex1, int ColIndex2, const String& Separ
       return Point(ACol, ARealRow);
     return Point(bc, br);
   };
+  // The texts are joined as they were before the search tagged them: a joined text is the
+  // user's, and one tagged half beside a user's "<e>" could not be told apart any more.
   const auto storedText = [this](TPoint ARealCell) {
-    return FGridItems.HasIdx(ARealCell.Y) ? HiddenRowText(ARealCell.X, ARealCell.Y)
-                                          : BlockStoredText(ARealCell.X, DisplRowIndex(ARealCell.Y));
+    const bool hidden = FGridItems.HasIdx(ARealCell.Y);
+    const String text = hidden ? HiddenRowText(ARealCell.X, ARealCell.Y)
+                               : BlockStoredText(ARealCell.X, DisplRowIndex(ARealCell.Y));
+    const bool tagged = hidden ? HiddenRowTagged(ARealCell.X, ARealCell.Y)
+                               : BlockTagged(ARealCell.X, DisplRowIndex(ARealCell.Y));
+    return tagged ? WithoutHighlights(text) : text;
   };
   for (int real = 0, rows = AllRowCount(); real < rows; ++real) {
     if (!FGridItems.HasIdx(real)) {
@@ -664,7 +679,7 @@ void TRivErodovOzar::MergeCols(int ColIndex1, int ColIndex2, const String& Separ
       const TPoint toReal = realOf(to), fromReal = realOf(from);
       if (FMergeCount > 0 && (to == from || !joined.insert({{toReal.X, toReal.Y}, {fromReal.X, fromReal.Y}}).second))
         continue;
-      SetCells(ColIndex1, r, Trim(Cells(ColIndex1, r) + Separator + Cells(ColIndex2, r)));
+      SetCells(ColIndex1, r, Trim(UntaggedCells(ColIndex1, r) + Separator + UntaggedCells(ColIndex2, r)));
       continue;
     }
     if (real < FixedRows()) continue;
@@ -825,12 +840,12 @@ void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
   int cols = 0, rows = 0;
   StoredExtent(cols, rows);
   for (int r = 0; r < rows; ++r) {
-    String t1 = GetRawCellText(real1, r);
-    String t2 = GetRawCellText(real2, r);
+    const TCellText t1 = GetRawCell(real1, r);
+    const TCellText t2 = GetRawCell(real2, r);
     TObject* o1 = GetRawCellObject(real1, r);
     TObject* o2 = GetRawCellObject(real2, r);
-    SetRawCellText(real1, r, t2);
-    SetRawCellText(real2, r, t1);
+    SetRawCell(real1, r, t2);
+    SetRawCell(real2, r, t1);
     SetRawCellObject(real1, r, o2);
     SetRawCellObject(real2, r, o1);
   }
@@ -992,11 +1007,11 @@ void TRivErodovOzar::SwapCells(const TGridCoord& FromCell, const TGridCoord& ToC
 }
 
 void TRivErodovOzar::SwapRawCells(const TGridCoord& FromCell, const TGridCoord& ToCell) {
-  String t = GetRawCellText(FromCell.X, FromCell.Y);
+  const TCellText t = GetRawCell(FromCell.X, FromCell.Y);
   TObject* o = GetRawCellObject(FromCell.X, FromCell.Y);
-  SetRawCellText(FromCell.X, FromCell.Y, GetRawCellText(ToCell.X, ToCell.Y));
+  SetRawCell(FromCell.X, FromCell.Y, GetRawCell(ToCell.X, ToCell.Y));
   SetRawCellObject(FromCell.X, FromCell.Y, GetRawCellObject(ToCell.X, ToCell.Y));
-  SetRawCellText(ToCell.X, ToCell.Y, t);
+  SetRawCell(ToCell.X, ToCell.Y, t);
   SetRawCellObject(ToCell.X, ToCell.Y, o);
   Invalidate();
 }

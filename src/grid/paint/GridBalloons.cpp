@@ -116,7 +116,9 @@ void TRivErodovOzar::HandleNotifyMessage(TMessage& Message) {
       TBalloonIcon icon = biInfo;
       if (col >= 0 && row >= 0 && col < ColCount() && row < RowCount()) {
         const int RCol = RealColIndex(col);
-        text = Cells(RCol, row);
+        // A search's highlight is no part of the text: neither its tags nor the references it
+        // wrote for the text's own angles show.
+        text = UntaggedCells(RCol, row);
         const int kind = CellTextKind(text, true);
         if (kind == 1) {
           text = HTMLToPlainText(text);

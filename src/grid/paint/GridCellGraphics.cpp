@@ -176,7 +176,7 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
       break;
     case ctDataImage:
       if (TCustomImageList* images = GetGridImages()) {
-        const int index = StrToIntDef(WithoutHighlights(Cells(RCol, ARow)), 0) + g.CellIndex;
+        const int index = StrToIntDef(UntaggedCells(RCol, ARow), 0) + g.CellIndex;
         if (index >= 0 && index < images->Count()) DrawListImage(ACanvas, images, D.Left, D.Top, index);
       }
       break;
@@ -226,7 +226,7 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
       } else {
         String checkTrue = CheckTrue;
         GetCheckTrue(RCol, ARow, checkTrue);
-        DrawCheckBox(D, WithoutHighlights(Cells(RCol, ARow)) == checkTrue, look.ControlStyle(), false, editable);
+        DrawCheckBox(D, UntaggedCells(RCol, ARow) == checkTrue, look.ControlStyle(), false, editable);
       }
       break;
     }
@@ -278,7 +278,7 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
     case ctRangeIndicator:
       R = Rect(R.Left + look.ProgressMarginX(), R.Top + look.ProgressMarginY(), R.Right - look.ProgressMarginX(),
                R.Bottom - look.ProgressMarginY());
-      DrawRangeIndicator(ACanvas, R, StrToIntDef(WithoutHighlights(Cells(RCol, ARow)), 0), g.CellIconColor, g.CellBitmapColor,
+      DrawRangeIndicator(ACanvas, R, StrToIntDef(UntaggedCells(RCol, ARow), 0), g.CellIconColor, g.CellBitmapColor,
                          g.CellBoolean, g.CellIndex);
       break;
     case ctXPProgress: {
@@ -296,7 +296,7 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
       a.CompletionSmooth = pa.CompletionSmooth(), a.ShowGradient = pa.ShowGradient();
       a.Font = Font(), a.FontColor = pa.CompleteFontColor(), a.Steps = pa.Steps();
       a.BackgroundColor = pa.UnCompleteColor() != clNone ? pa.UnCompleteColor() : ACanvas->Brush()->Color();
-      const double percent = ProgressPercentage(StrToIntDef(WithoutHighlights(Cells(RCol, ARow)), 0), g.CellErrFrom, g.CellErrLen);
+      const double percent = ProgressPercentage(StrToIntDef(UntaggedCells(RCol, ARow), 0), g.CellErrFrom, g.CellErrLen);
       DrawStyledProgressBar(ACanvas, R, static_cast<int>(std::lround(percent)), a);
       break;
     }
@@ -369,7 +369,8 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
 // cell's alignment asks, clipped to R less 2.
 void TRivErodovOzar::DrawRotatedText(TCanvas* ACanvas, int ACol, int ARow, TRect R, int Angle, TVAlignment VA,
                                      TAlignment HA) {
-  const String text = Cells(ACol, ARow);
+  // Turned text is drawn as plain text: a search's highlight tags would show as characters.
+  const String text = UntaggedCells(ACol, ARow);
   TFont saved;
   saved.Assign(ACanvas->Font());
   ACanvas->Font()->SetOrientation(Angle * 10);

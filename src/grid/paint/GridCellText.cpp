@@ -89,7 +89,7 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
   if (password) {
     // The search's highlight is no part of the password: one mask per character the cell holds,
     // so that neither the tags nor the angles they escape tell what matched.
-    const String plain = WithoutHighlights(text);
+    const String plain = UntaggedText(RCol, ARow, text);
     if (plain != text) kind = CellTextKind(plain, EnableHTML);
     text = MaskText(plain, PasswordChar);
   }
@@ -359,6 +359,14 @@ TSize TRivErodovOzar::GetCellTextSize(int ACol, int ARow, bool VS, bool SB) {
 TSize TRivErodovOzar::MeasureCellText(TCanvas* ACanvas, int ACol, int ARow, bool VS, bool SB) {
   int kind = 0;
   String text = ShownText(*this, ACol, ARow, kind);
+  int angle = 0;
+  const bool rotated = IsRotated(ACol, ARow, angle);
+  if (rotated) {
+    // A turned text is drawn plain, without a search's highlight: it is measured so, turned.
+    const String plain = UntaggedText(ACol, ARow, text);
+    if (plain != text) kind = CellTextKind(plain, EnableHTML);
+    text = plain;
+  }
   const int dcol = DisplColFromReal(ACol);
   TGridDrawState state;
   TBrush brush;
@@ -397,8 +405,6 @@ TSize TRivErodovOzar::MeasureCellText(TCanvas* ACanvas, int ACol, int ARow, bool
     ACanvas->Font()->SetStyle(look.Style);
     text = rich->Text();
   }
-  int angle = 0;
-  const bool rotated = IsRotated(ACol, ARow, angle);
   TSize size;
   if (VS) {
     TRect calc = Rect(r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2);

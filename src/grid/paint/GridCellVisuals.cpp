@@ -186,7 +186,7 @@ void TRivErodovOzar::ResolveCellAlignment(int ACol, int ARow, TAlignment& HA, TV
                          }());
     if (formula) text = GetCalculatedCellText(ACol, ARow);
     // A number the search highlighted is still a number and keeps its place.
-    if (IsNumberText(WithoutHighlights(text))) HA = taRightJustify;
+    if (IsNumberText(UntaggedText(ACol, ARow, text))) HA = taRightJustify;
   } else if (const TCellProperties* p = IsMergedCell(ACol, ARow) ? BlockBaseProps(ACol, ARow) : Props(ACol, ARow)) {
     HA = p->Alignment();
   }
@@ -197,7 +197,7 @@ void TRivErodovOzar::ResolveCellAlignment(int ACol, int ARow, TAlignment& HA, TV
 String TRivErodovOzar::GetFormattedCellText(int ACol, int ARow) {
   const String shown = Cells(ACol, ARow);
   // A number the search highlighted or marked is still the number: it is formatted as one.
-  const String text = WithoutHighlights(shown);
+  const String text = UntaggedText(ACol, ARow, shown);
   if (!OnGetFloatFormat || !IsNumberText(text)) return shown;
   bool isFloat = true;
   String format = FloatFormat;

@@ -3,6 +3,7 @@
 
 #include "classlib/Graphics.h"
 #include "classlib/StringList.h"
+#include "grid/base/HTMLTextOperations.h"
 #include "grid/base/ZudAzudDraw.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/base/RivXPVS.h"
@@ -142,7 +143,8 @@ void TRivErodovOzar::DrawRadioGroup(TCanvas* ACanvas, TRect R, bool Upward, doub
   const TColor brush = ACanvas->Brush()->Color();
   const TColor fontColor = ACanvas->Font()->Color();
   if (Items != nullptr && Selected && ShowSelection) ACanvas->Font()->SetColor(SelectionTextColor);
-  const String cellText = Cells(Col, Row);
+  // The caption a group picks by is compared without a search's highlight around it.
+  const String cellText = UntaggedCells(Col, Row);
   const bool classic = Style == RivGrid::csClassic || Style == RivGrid::csFlat;
   const bool bitmapStyle = Style == RivGrid::csWinXP || Style == RivGrid::csVAV || Style == RivGrid::csGlyph;
   const int lineHeight = ACanvas->TextHeight("gh");

@@ -17,7 +17,7 @@ TRichEdit* TRivErodovOzar::RichEdit() {
 void TRivErodovOzar::CellToRich(int Col, int Row, TRichEdit* Richeditor) {
   // The tags a search wrote into the source are no rich text: read as it, they would show as
   // characters of the text (or break the control words they landed in).
-  const String text = WithoutHighlights(Cells(Col, Row));
+  const String text = UntaggedCells(Col, Row);
   if (text.empty()) {
     Richeditor->Lines()->Clear();
     return;

@@ -532,8 +532,10 @@ void TGridPrintEngine::PrintGraphic(const TCellGraphic& Graphic, const TRect& Pl
       return;
     case ctDataImage:
       if (images != nullptr)
-        PrintListImage(images, StrToIntDef(FGrid.Cells(FGrid.RealColIndex(ACol), ARow), 0) + Graphic.CellIndex, Place,
-                       Fill);
+        PrintListImage(images,
+                       StrToIntDef(FGrid.UntaggedCells(FGrid.RealColIndex(ACol), ARow), 0) +
+                           Graphic.CellIndex,
+                       Place, Fill);
       return;
     case ctImages: {
       auto* list = dynamic_cast<TIntList*>(Graphic.CellBitmap);
@@ -589,7 +591,7 @@ void TGridPrintEngine::PrintGraphic(const TCellGraphic& Graphic, const TRect& Pl
     if (Graphic.CellType == ctDataCheckBox || Graphic.CellType == ctVirtCheckBox) {
       String checkTrue = FGrid.CheckTrue;
       FGrid.GetCheckTrue(rcol, ARow, checkTrue);
-      checked = WithoutHighlights(FGrid.Cells(rcol, ARow)) == checkTrue;
+      checked = FGrid.UntaggedCells(rcol, ARow) == checkTrue;
     }
     if (checked) {
       FCanvas->MoveTo(box.Left + side / 5, box.Top - side / 2);

@@ -43,21 +43,21 @@ String TRivErodovOzar::FilterValue(const TFilterData& Item, int ARow) {
   // The tags a highlight or mark put into a text, and the angles it escaped, are the grid's
   // own and not the user's data: every value is judged as the text was before them.
   switch (Item.Data) {
-    case fcNormal: return WithoutHighlights(BlockStoredText(col, cell.Y));
+    case fcNormal: return BlockTagged(col, cell.Y) ? WithoutHighlights(BlockStoredText(col, cell.Y)) : BlockStoredText(col, cell.Y);
     case fcStripHTML: return GetCellPlainText(col, cell.Y);
-    case fcCalculated: return WithoutHighlights(GetCalculatedCellText(col, cell.Y));
+    case fcCalculated: return UntaggedText(col, cell.Y, GetCalculatedCellText(col, cell.Y));
     case fcRow: {
       // The row as it shows: a text only a hidden column holds is not one the user sees.
       String row;
       for (int c = 0; c < ColCount(); ++c) {
         if (c > 0) row += "\r\n";
-        row += WithoutHighlights(Cells(RealColIndex(c), ARow));
+        row += UntaggedCells(RealColIndex(c), ARow);
       }
       return row;
     }
     case fcVirtual: break;
   }
-  return WithoutHighlights(Cells(col, cell.Y));
+  return UntaggedCells(col, cell.Y);
 }
 
 bool TRivErodovOzar::MatchesFilter(int ARow) {
@@ -159,7 +159,15 @@ void TRivErodovOzar::ShowLastFilterLevel() {
 }
 
 void TRivErodovOzar::FollowFilterColumns(const std::function<int(int)>& NewColumn) {
-  // The grouping's own taking out and putting back of the grouped column changes nothing here.
+  // The narrowing's column follows the grouping's taking out and putting back of the grouped
+  // column too, so that it stays in step with the columns changed while grouped; grouped on, it
+  // is gone as any column taken out.
+  if (FLastFilterColumn >= 0) {
+    const int to = NewColumn(FLastFilterColumn);
+    FLastFilterColumn = to >= 0 ? to : kNoNarrowColumn;
+  }
+  // The grouping's own taking out and putting back of the grouped column changes nothing else
+  // here.
   if (FIsGrouping) return;
   bool dropped = false;
   for (int i = FFilter->Count() - 1; i >= 0; --i) {

@@ -73,11 +73,14 @@ void TRivErodovOzar::ResetRowColors(int ARow, bool Summary) {
   if (text != clNone) SetRowFontColor(ARow, clNone);
 }
 
-void TRivErodovOzar::PutGroupValue(int ACol, int ARow, const String& Value) {
-  if (IsMergedNonBaseCell(ACol, ARow) || StandsInForHiddenBase(ACol, ARow))
+void TRivErodovOzar::PutGroupValue(int ACol, int ARow, const String& Value, bool Tagged) {
+  if (IsMergedNonBaseCell(ACol, ARow) || StandsInForHiddenBase(ACol, ARow)) {
     SetRealCellText(ACol, RealRowIndex(ARow), Value);
-  else
+    SetRealCellTagged(ACol, RealRowIndex(ARow), Tagged);
+  } else {
     SetCells(ACol, ARow, Value);
+    SetRawCellTagged(ACol, ARow, Tagged);
+  }
 }
 
 void TRivErodovOzar::FollowGroupHeaderColumns(const std::function<int(int)>& NewColumn) {
@@ -196,8 +199,8 @@ void TRivErodovOzar::Group(int Colindex) {
   // A hidden column is data all the same: grouped on, it comes back hidden, with its width.
   FGroupHidden = IsHiddenColumn(Colindex);
   FGroupWidth = GetAllColWidth(Colindex);
-  FGroupCaption = FixedRows() > 0 ? GetRawCellText(Colindex, 0) : String();
-  FGroupFooter = FFixedFooters > 0 ? GetRawCellText(Colindex, RowCount() - 1) : String();
+  FGroupCaption = FixedRows() > 0 ? GetRawCell(Colindex, 0) : TCellText();
+  FGroupFooter = FFixedFooters > 0 ? GetRawCell(Colindex, RowCount() - 1) : TCellText();
   if (SortSettings()->AutoSortForGrouping) {
     SortSettings()->Column = Colindex;
     QSort();
@@ -210,11 +213,11 @@ void TRivErodovOzar::Group(int Colindex) {
   // part of a value: a record it tagged belongs with the others of its value (the header shows
   // the text of the run's first record, tags and all).
   std::vector<int> runStart;
-  std::vector<String> runValue;
+  std::vector<TCellText> runValue;
   std::vector<String> runKey;
   for (int r = first; r <= last; ++r) {
-    String v = GetRawCellText(Colindex, r);
-    String key = WithoutHighlights(v);
+    TCellText v = GetRawCell(Colindex, r);
+    String key = UntaggedRawText(Colindex, r);
     if (runStart.empty() || key != runKey.back()) {
       runStart.push_back(r);
       runValue.push_back(std::move(v));
@@ -263,8 +266,8 @@ void TRivErodovOzar::Group(int Colindex) {
     if (item->Idx() < realFirst) continue;
     const int b = item->Idx() - realFirst - hiddenAbove++;  // the shown data rows above it
     if (b > dataRows) continue;
-    const String v = item->Items()->Strings(Colindex);
-    const String key = WithoutHighlights(v);
+    const TCellText v = item->CellText(Colindex);
+    const String key = v.Tagged() ? WithoutHighlights(v.Str()) : v.Str();
     const int prev = b > 0 ? groupOf[static_cast<size_t>(b - 1)] : -1;
     const int next = b < dataRows ? groupOf[static_cast<size_t>(b)] : -1;
     if (prev >= 0 && runKey[static_cast<size_t>(prev)] == key) {
@@ -374,11 +377,16 @@ void TRivErodovOzar::Group(int Colindex) {
     return At;
   });
 
-  for (int k = 0; k < groups; ++k) SetCells(textCol, headers[static_cast<size_t>(k)], runValue[static_cast<size_t>(k)]);
+  for (int k = 0; k < groups; ++k) {
+    const TCellText& v = runValue[static_cast<size_t>(k)];
+    SetCells(textCol, headers[static_cast<size_t>(k)], v.Str());
+    SetBlockTagged(textCol, headers[static_cast<size_t>(k)], v.Tagged());
+  }
   // Hidden rows lose the column too: each keeps its text for UnGroup.
   for (int i = 0; i < FGridItems.Count(); ++i) {
     TGridItem* item = FGridItems.Items(i);
-    item->SetGroupedText(item->Items()->Strings(Colindex));
+    const TCellText v = item->CellText(Colindex);
+    item->SetGroupedText(v.Str(), v.Tagged());
   }
   RemoveCols(Colindex, 1);
 
@@ -465,21 +473,21 @@ void TRivErodovOzar::UnGroup() {
 
   // Which rows stay and which group value each of them gets back.
   std::vector<bool> drop(static_cast<size_t>(std::max(0, last - first + 1)), false);
-  std::vector<String> value(drop.size());
+  std::vector<TCellText> value(drop.size());
   std::vector<int> droppedReal;  // ascending
   // Rows past the data block (behind the footers) move with the rows RemoveRows takes out.
   const int realEnd = last + 1 < RowCount() ? RealRowIndex(last + 1) : std::numeric_limits<int>::max();
-  String header;
+  TCellText header;
   int textCol = 1;  // the last header's, where its group's summary is merged too
   // The header value in effect at each row, for the records hidden between the rows.
-  std::vector<String> headerAt(drop.size());
+  std::vector<TCellText> headerAt(drop.size());
   for (int r = first; r <= last; ++r) {
     const size_t i = static_cast<size_t>(r - first);
     if (IsGroupHeader(NodeGraphic(r)) || IsSummary(r)) droppedReal.push_back(RealRowIndex(r));
     if (IsGroupHeader(NodeGraphic(r))) {
       textCol = GroupHeaderTextColumn(NodeGraphic(r));
       // Raw text: the display text may carry the group count.
-      header = textCol < AllColCount() ? GetRawCellText(textCol, r) : String();
+      header = textCol < AllColCount() ? GetRawCell(textCol, r) : TCellText();
       if (FGrouping->MergeHeader() && IsMergedCell(textCol, r)) SplitCells(textCol, r);
       RemoveNode(RealRowIndex(r));
       drop[i] = true;
@@ -498,7 +506,8 @@ void TRivErodovOzar::UnGroup() {
     if (item->HasGroupedText() || item->Idx() >= realEnd) continue;
     const int above = DisplRowIndex(item->Idx()) - 1;
     if (above < first || above > last) continue;
-    item->SetGroupedText(headerAt[static_cast<size_t>(above - first)]);
+    const TCellText& v = headerAt[static_cast<size_t>(above - first)];
+    item->SetGroupedText(v.Str(), v.Tagged());
   }
 
   // The caller's nodes reaching over headers or summaries keep only their records.
@@ -578,13 +587,17 @@ void TRivErodovOzar::UnGroup() {
 
   InsertCols(col, 1);
   SetColWidths(DisplColFromReal(col), FGroupWidth);
-  if (FixedRows() > 0) PutGroupValue(col, 0, FGroupCaption);
-  if (FFixedFooters > 0) PutGroupValue(col, RowCount() - 1, FGroupFooter);
-  for (int k = 0; k < kept; ++k) PutGroupValue(col, first + k, value[static_cast<size_t>(k)]);
+  if (FixedRows() > 0) PutGroupValue(col, 0, FGroupCaption.Str(), FGroupCaption.Tagged());
+  if (FFixedFooters > 0) PutGroupValue(col, RowCount() - 1, FGroupFooter.Str(), FGroupFooter.Tagged());
+  for (int k = 0; k < kept; ++k) {
+    const TCellText& v = value[static_cast<size_t>(k)];
+    PutGroupValue(col, first + k, v.Str(), v.Tagged());
+  }
   for (int i = 0; i < FGridItems.Count(); ++i) {
     TGridItem* item = FGridItems.Items(i);
     if (!item->HasGroupedText()) continue;
     item->Items()->Put(col, item->GroupedText());
+    item->SetCellTagged(col, item->GroupedTextTagged());
     item->ClearGroupedText();
   }
   if (FGroupHidden) HideColumn(col);

@@ -1,5 +1,7 @@
 // Highlighting (<hi>) and marking (<e>) every occurrence of a text inside cell texts, and
 // taking those tags out again, in one cell, a column, a row or the whole grid.
+#include <algorithm>
+
 #include "grid/base/HTMLTextOperations.h"
 #include "grid/model/RivErodovOzar.h"
 
@@ -22,9 +24,20 @@ String TRivErodovOzar::UnMarkText(const String& S) { return UnHilightInHTML(S, k
 
 // ---- Ranges ----
 
+// The first data row of a range without the fixed cells. A level that hid every record lowered
+// the header rows, which stand again once the levels go: they are header rows still, and a tag
+// put in them now would stay where a later removal without the fixed cells cannot reach it.
+// The header rows are never filtered, so they keep the top display rows; the rows they add
+// stop at the footer rows.
+int TRivErodovOzar::FirstTagRow() const {
+  const int header = FixedRowsOfWholeLoad();
+  if (header <= FixedRows()) return FixedRows();
+  return std::max(FixedRows(), std::min(header, RowCount() - FFixedFooters));
+}
+
 TGridRect TRivErodovOzar::TagColRange(bool DoFixed, int Col) {
   if (DoFixed) return TGridRect{Col, 0, Col, RowCount() - 1};
-  return TGridRect{Col, FixedRows(), Col, RowCount() - FFixedFooters - 1};
+  return TGridRect{Col, FirstTagRow(), Col, RowCount() - FFixedFooters - 1};
 }
 
 // In display columns a hidden fixed right column takes no place: the last shown data column is
@@ -40,7 +53,7 @@ TGridRect TRivErodovOzar::TagGridRange(bool DoFixed, bool WithHidden) {
   const int hidden = WithHidden ? NumHiddenColumns() : 0;
   const int fixedRight = WithHidden ? FFixedRightCols : VisibleFixedRightCols();
   if (DoFixed) return TGridRect{0, 0, ColCount() + hidden - 1, RowCount() - 1};
-  return TGridRect{FixedCols(), FixedRows(), ColCount() + hidden - fixedRight - 1,
+  return TGridRect{FixedCols(), FirstTagRow(), ColCount() + hidden - fixedRight - 1,
                    RowCount() - FFixedFooters - 1};
 }
 

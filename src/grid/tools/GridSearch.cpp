@@ -260,7 +260,7 @@ bool TRivErodovOzar::CellMatchesSearch(int ACol, int ARow, bool Wide) {
   }
   // A highlighted cell is searched as it was: the highlight wrote its angles as references.
   // With hidden rows searched the row is a real index, in a wide search too.
-  const String stored = WithoutHighlights(byReal ? GetAllCell(textCol, textRow) : Cells(textCol, textRow));
+  const String stored = byReal ? UntaggedAllCell(textCol, textRow) : UntaggedCells(textCol, textRow);
   if (!Wide) {
     String t = stored;
     if (!matchCase) t = AnsiUpperCase(t);
@@ -295,7 +295,11 @@ bool TRivErodovOzar::CellMatchesSearch(int ACol, int ARow, bool Wide) {
 int TRivErodovOzar::Replace(const String& OrigStr, const String& NewStr, TFindParams FindParams) {
   const bool real = FindParams.Contains(fnIncludeHiddenRows);
   const bool matchCase = FindParams.Contains(fnMatchCase);
-  const auto replaced = [&](const String& Text) {
+  // Only a text the grid tagged has tags of the grid to keep apart; any other is replaced whole.
+  // Tagged says whether the grid tagged the text, and is left saying whether the result keeps
+  // the tags.
+  const auto replaced = [&](const String& Text, bool& Tagged) {
+    if (!Tagged) return ReplaceAll(Text, OrigStr, NewStr, matchCase);
     const String runs = MapHighlightedTextRuns(Text, [&](const String& Run) { return ReplaceAll(Run, OrigStr, NewStr, matchCase); });
     // Find compares the text as it was before any highlight or mark: a match reaching over the
     // edge of one of their tags (or of an angle they escaped) lies in no single run. Then the
@@ -303,7 +307,8 @@ int TRivErodovOzar::Replace(const String& OrigStr, const String& NewStr, TFindPa
     const String plain = WithoutHighlights(Text);
     if (plain == Text) return runs;
     const String whole = ReplaceAll(plain, OrigStr, NewStr, matchCase);
-    return WithoutHighlights(runs) == whole ? runs : whole;
+    Tagged = WithoutHighlights(runs) == whole;
+    return Tagged ? runs : whole;
   };
   TPoint c{-1, -1};
   int count = 0;
@@ -314,9 +319,12 @@ int TRivErodovOzar::Replace(const String& OrigStr, const String& NewStr, TFindPa
     // With hidden rows searched, the found row is a real index: read and write it as one.
     if (real && IsHiddenRow(c.Y)) {
       TStrings* hidden = HiddenRowItems(c.Y);
-      const String text = replaced(hidden->Strings(col));
+      const TGridItem* item = HiddenItemOf(c.Y);
+      bool tagged = item != nullptr && item->CellText(col).Tagged();
+      const String text = replaced(hidden->Strings(col), tagged);
       if (text == hidden->Strings(col)) continue;
       hidden->Put(col, text);
+      SetRealCellTagged(col, c.Y, tagged);
       // The modified marks are kept by real row: the row shows its mark when it shows again.
       if (FShowModified->Enabled) {
         while (FModifiedRows->Count() <= c.Y) FModifiedRows->Add(0);
@@ -324,9 +332,11 @@ int TRivErodovOzar::Replace(const String& OrigStr, const String& NewStr, TFindPa
       }
     } else {
       const int row = real ? ToDisplay(GridIndex::RealRow(c.Y)).Value : c.Y;
-      const String old = Cells(col, row), text = replaced(old);
+      bool tagged = TextTagged(col, row);
+      const String old = Cells(col, row), text = replaced(old, tagged);
       if (text == old) continue;
       SetCells(col, row, text);
+      SetBlockTagged(col, row, tagged);
       if (FShowModified->Enabled) SetRowModified(row, true);
     }
     ++count;

@@ -32,7 +32,7 @@ class TRivErodovOzar::TSortFrame {
     const TSortSettings& s = *G->FSortSettings;
     if (s.NormalCellsOnly && G->FixedCols() > 0) {
       FKeepCol0 = true;
-      for (int r = 0; r < G->RowCount(); ++r) FCol0.push_back(G->GetRawCellText(0, r));
+      for (int r = 0; r < G->RowCount(); ++r) FCol0.push_back(G->GetRawCell(0, r));
     }
     FTopRow = G->TopRow();
     ++G->FSortingRows;
@@ -61,7 +61,7 @@ class TRivErodovOzar::TSortFrame {
     G->KeepNodesInStep();
     if (FKeepCol0)
       for (int r = 0; r < static_cast<int>(FCol0.size()) && r < G->RowCount(); ++r)
-        G->SetRawCellText(0, r, FCol0[static_cast<size_t>(r)]);
+        G->SetRawCell(0, r, FCol0[static_cast<size_t>(r)]);
     if (G->Navigation()->KeepScrollOnSort) G->SetTopRow(FTopRow);
     if (FHideFooter) G->FFooterSuspended = FFooterSuspended;
     G->EndUpdate();
@@ -73,7 +73,7 @@ class TRivErodovOzar::TSortFrame {
   TRivErodovOzar* G;
   bool FHideFooter;
   bool FKeepCol0 = false;
-  std::vector<String> FCol0;
+  std::vector<TCellText> FCol0;
   int FTopRow = 0;
   bool FFooterSuspended = false;
   int FRowCount = 0;
@@ -115,7 +115,7 @@ void TRivErodovOzar::InitSortXRef() {
 // right after the row shown above it. Hidden rows keep their entries where they are. A record
 // out of step with the rows is left for the next sort.
 // Called once the display rows RowIndex.. RowIndex + RCount - 1 are in the grid.
-void TRivErodovOzar::SortXRefRowsInserted(int RowIndex, int RCount) {
+void TRivErodovOzar::SortXRefRowsInserted(int RowIndex, int RCount, bool BeforeRowBelow) {
   const int n = FSortRowXRef->Count();
   if (n == 0 || n + RCount != AllRowCount() || RowIndex < 0 || RowIndex + RCount > RowCount()) return;
   // The rows' real places, hidden ones unchanged, before and after the insertion alike.
@@ -126,11 +126,15 @@ void TRivErodovOzar::SortXRefRowsInserted(int RowIndex, int RCount) {
     if (idx >= 0 && idx < n) order[static_cast<size_t>(idx)] = {FSortRowXRef->Items(idx), 0};
   }
   const int above = RowIndex > 0 ? FSortRowXRef->Items(realOf(RowIndex - 1)) : -1;
+  // The row below stood at RowIndex before the insertion.
+  const bool rowBelow = RowIndex + RCount < RowCount();
+  const int below = !rowBelow ? n : realOf(RowIndex) < n ? FSortRowXRef->Items(realOf(RowIndex)) : -1;
   for (int d = 0; d < RowCount(); ++d) {
     const int real = realOf(d);
     if (real < 0 || real >= n + RCount) continue;
     if (d >= RowIndex && d < RowIndex + RCount) {
-      order[static_cast<size_t>(real)] = {above, d - RowIndex + 1};
+      order[static_cast<size_t>(real)] =
+          BeforeRowBelow ? std::pair{below, d - RowIndex - RCount} : std::pair{above, d - RowIndex + 1};
     } else {
       const int oldReal = realOf(d < RowIndex ? d : d - RCount);
       order[static_cast<size_t>(real)] = {oldReal < n ? FSortRowXRef->Items(oldReal) : -1, 0};
@@ -198,7 +202,10 @@ void TRivErodovOzar::CopyToPivot(int ARow, int PivotRow) {
   StorePutRow(ARow, std::move(row));
   StorePutRow(PivotRow, std::move(copy));
   if (OnGetDisplText && FSortSettings->SortOnVirtualCells)
-    for (int c = 0; c < AllColCount(); ++c) SetRawCellText(c, PivotRow, Cells(c, ARow));
+    for (int c = 0; c < AllColCount(); ++c) {
+      SetRawCellText(c, PivotRow, Cells(c, ARow));
+      SetRawCellTagged(c, PivotRow, TextTagged(c, ARow));
+    }
 }
 
 void TRivErodovOzar::SortWorker(int Col, int L, int R, int PivotRow) {
@@ -500,10 +507,10 @@ void TRivErodovOzar::QUnSort() {
     const int real = ToReal(GridIndex::DisplayRow(r)).Value;
     FUnSortRowXRef->Add(real < n ? FSortRowXRef->Items(real) : real);
   }
-  std::vector<String> col0;
+  std::vector<TCellText> col0;
   const bool keepCol0 = FSortSettings->NormalCellsOnly && FixedCols() > 0;
   if (keepCol0)
-    for (int r = 0; r < RowCount(); ++r) col0.push_back(GetRawCellText(0, r));
+    for (int r = 0; r < RowCount(); ++r) col0.push_back(GetRawCell(0, r));
   {
     TUpdateBlock block(this);
     struct TSorting {
@@ -512,7 +519,7 @@ void TRivErodovOzar::QUnSort() {
     } sorting{++FSortingRows};
     UnSortWorker(0, FUnSortRowXRef->Count() - 1);
     if (keepCol0)
-      for (int r = 0; r < static_cast<int>(col0.size()); ++r) SetRawCellText(0, r, col0[static_cast<size_t>(r)]);
+      for (int r = 0; r < static_cast<int>(col0.size()); ++r) SetRawCell(0, r, col0[static_cast<size_t>(r)]);
   }
   std::sort(rehide.begin(), rehide.end());
   for (const auto& [row, level] : rehide) HideRowsAtLevel(row, row, level);

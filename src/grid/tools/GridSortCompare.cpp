@@ -15,8 +15,7 @@ int Sign(double A, double B) { return A > B ? 1 : (A < B ? -1 : 0); }
 // the search footer's highlight, which the person does not see, so that a highlighted column
 // still sorts its texts, numbers and dates as they show.
 String SortText(TRivErodovOzar& Grid, int ACol, int ARow) {
-  return WithoutHighlights(Grid.SortSettings()->SortOnVirtualCells ? Grid.Cells(ACol, ARow)
-                                                                   : Grid.GetRawCellText(ACol, ARow));
+  return Grid.SortSettings()->SortOnVirtualCells ? Grid.UntaggedCells(ACol, ARow) : Grid.UntaggedRawText(ACol, ARow);
 }
 
 // The texts' stored (UTF-8) order is code-point order: it differs from UTF-16 code-unit order

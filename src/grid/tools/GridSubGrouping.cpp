@@ -81,15 +81,18 @@ void TRivErodovOzar::SubGroup(int Colindex) {
   int subHeader = -1;
   int r = FixedRows() + 1;
   while (r < RowCount() - FFixedFooters) {
-    const String v = GetRawCellText(Colindex, r);
+    const TCellText cell = GetRawCell(Colindex, r);
+    const String v = cell.Str();
     // The search's highlight is no part of a value: a tagged record stays in its run.
-    if (!isPlain(r) || !havePrevious || WithoutHighlights(v) != WithoutHighlights(previous)) {
+    const String key = UntaggedRawText(Colindex, r);
+    if (!isPlain(r) || !havePrevious || key != previous) {
       // A run ends: the open sub-header becomes a node over it, and a plain row opens the next.
       if (isPlain(subHeader)) closeSubHeader(subHeader, r);
       if (isPlain(r)) {
         InsertChildRow(RealRowIndex(r), 0);
         noteAdded(RealRowIndex(r));
         SetCells(textCol, r, v);
+        SetRawCellTagged(textCol, r, cell.Tagged());
         headerLooks(r);
       }
       subHeader = r;
@@ -101,7 +104,7 @@ void TRivErodovOzar::SubGroup(int Colindex) {
       continue;
     }
     if (r >= RowCount() - FFixedFooters) break;
-    previous = GetRawCellText(Colindex, r);
+    previous = UntaggedRawText(Colindex, r);
     havePrevious = true;
     SetCells(Colindex, r, "");
     ++r;
@@ -179,13 +182,13 @@ void TRivErodovOzar::SubUnGroup(int Colindex) {
   // Records hidden while sub-grouped are records too: each gets the value of the sub-group it
   // lies in, unless it holds one of its own (hidden before the sub-grouping).
   {
-    std::vector<String> textAt;
+    std::vector<TCellText> textAt;
     std::vector<bool> seenAt;
-    String current;
+    TCellText current;
     bool seen = false;
     for (int d = 0; d < RowCount(); ++d) {
       if (d >= FixedRows() && IsSubHeaderOf(NodeGraphic(d), Colindex)) {
-        current = textCol >= 0 && textCol < AllColCount() ? GetRawCellText(textCol, d) : String();
+        current = textCol >= 0 && textCol < AllColCount() ? GetRawCell(textCol, d) : TCellText();
         seen = true;
       }
       textAt.push_back(current);
@@ -201,10 +204,10 @@ void TRivErodovOzar::SubUnGroup(int Colindex) {
       if (above < FixedRows() || above >= end || !seenAt[static_cast<size_t>(above)] || !record ||
           FGridItems.Items(i)->KeepsSubValues())
         continue;
-      if (GetAllCell(Colindex, real).empty()) SetRealCellText(Colindex, real, textAt[static_cast<size_t>(above)]);
+      if (GetAllCell(Colindex, real).empty()) SetRealCell(Colindex, real, textAt[static_cast<size_t>(above)]);
     }
   }
-  String text;
+  TCellText text;
   bool subHeaderSeen = false;
   int r = FixedRows();
   while (r <= RowCount() - FFixedFooters - 1) {
@@ -212,7 +215,7 @@ void TRivErodovOzar::SubUnGroup(int Colindex) {
     if (IsSubHeaderOf(node, Colindex)) {
       // The texts' column taken out while sub-grouped undid the sub-groups first; a text
       // column past the grid gives nothing back rather than another column's text.
-      text = textCol >= 0 && textCol < AllColCount() ? GetRawCellText(textCol, r) : String();
+      text = textCol >= 0 && textCol < AllColCount() ? GetRawCell(textCol, r) : TCellText();
       subHeaderSeen = true;
       RemoveNode(RealRowIndex(r));
       if (!FGrouping->MergeHeader()) ResetRowColors(r, false);
@@ -224,7 +227,7 @@ void TRivErodovOzar::SubUnGroup(int Colindex) {
       // hidden while SubGroup ran, or typed in since), which the sub-header must not overwrite.
       // Above the first sub-header there is no value to give back (SubGroup refused, or the
       // column never sub-grouped): writing one would empty a cell of a block over the column.
-      if (subHeaderSeen && GetRawCellText(Colindex, r).empty()) PutGroupValue(Colindex, r, text);
+      if (subHeaderSeen && GetRawCellText(Colindex, r).empty()) PutGroupValue(Colindex, r, text.Str(), text.Tagged());
       ++r;
     }
   }
@@ -272,7 +275,7 @@ void TRivErodovOzar::KeepGroupValuesOfColumnsGoing(int ColIndex, int CCount) {
     if (node == nullptr || node->CellType != ctNode) continue;
     const int col = grouping::GroupHeaderTextColumn(node);
     if (col < ColIndex || col >= end) continue;
-    SetRealCellText(target, real, RealCellText(col, real));
+    SetRealCell(target, real, RealCell(col, real));
     node->CellVar = grouping::GroupHeaderMark(target);
   }
 }

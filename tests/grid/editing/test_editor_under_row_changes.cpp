@@ -267,6 +267,18 @@ TEST_F(EditorUnderRowChanges, AFileLoadedWhileAnEditorIsOpenKeepsItsTexts) {
          g.LoadFromMDBTable("base.mdb", "T");
          TRivErodovOzar::SetDatabaseServer({});
        }},
+      {"sheet", "",
+       [](TEditGrid& g, const String&) {
+         TRivErodovOzar::TSpreadsheetServer server;
+         server.SheetNames = [](const String&) { return std::vector<String>{"Sheet1"}; };
+         server.ReadSheet = [](const String&, const String&) {
+           return std::vector<std::vector<String>>(3, std::vector<String>(3, "IIII"));
+         };
+         server.WriteSheet = [](const String&, const String&, const std::vector<std::vector<String>>&) {};
+         TRivErodovOzar::SetSpreadsheetServer(server);
+         g.LoadFromXLS("book.xls");
+         TRivErodovOzar::SetSpreadsheetServer({});
+       }},
   };
   for (const TEditorType editor : {edNormal, edComboEdit}) {
     for (const Case& c : cases) {
@@ -287,6 +299,33 @@ TEST_F(EditorUnderRowChanges, AFileLoadedWhileAnEditorIsOpenKeepsItsTexts) {
     }
   }
   std::remove(path.c_str());
+}
+
+// A sheet read while an editor is open on the floating footer's row, its rows more than the
+// grid's: the edit ends in its own row before the count moves the footer row down, and the
+// modified mark goes along with that row.
+TEST_F(EditorUnderRowChanges, ASheetReadWhileAnEditorIsOpenEndsTheEditInItsOwnRow) {
+  grid->UseEnabledRows = true;
+  const int footer = grid->RowCount() - 1;
+  GoTo(2, footer);
+  grid->ShowInplaceEdit();
+  ASSERT_TRUE(grid->EditMode);
+  Editor()->SetText("EDITED");
+  grid->FloatingFooter()->SetVisible(true);
+  TRivErodovOzar::TSpreadsheetServer server;
+  server.SheetNames = [](const String&) { return std::vector<String>{"Sheet1"}; };
+  const int rows = grid->RowCount() + 2;
+  server.ReadSheet = [rows](const String&, const String&) {
+    return std::vector<std::vector<String>>(static_cast<size_t>(rows), std::vector<String>(3, "s"));
+  };
+  server.WriteSheet = [](const String&, const String&, const std::vector<std::vector<String>>&) {};
+  TRivErodovOzar::SetSpreadsheetServer(server);
+  grid->LoadFromXLS("book.xls");
+  TRivErodovOzar::SetSpreadsheetServer({});
+  grid->HideInplaceEdit();
+  Flush();
+  ASSERT_EQ(grid->RowCount(), rows);
+  for (int r = 0; r < rows; ++r) EXPECT_EQ(grid->IsRowModified(r), r == rows - 1) << "row " << r;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "classlib/TextCarets.h"
 
 #include "EditingFixture.h"
+#include "grid/base/HTMLTextOperations.h"
 #include "grid/editing/GridEditorControls.h"
 #include "grid/paint/FloatingFooter.h"
 #include "grid/tools/ROzuRiriRavi.h"
@@ -147,6 +148,25 @@ TEST_F(SpecialEditors, ComboListOfferingTheFirstItemForAnUnknownTextReportsIt) {
   Press(VK_RETURN);
   Flush();
   EXPECT_EQ(grid->Cells(1, 1), "red");
+}
+
+// A search's highlight around a listed text is no part of it: the list editor opens on its
+// item, and Enter keeps the value.
+TEST_F(SpecialEditors, ComboListOpensOnTheItemOfAHighlightedText) {
+  grid->EditCombo->Items()->Add("red");
+  grid->EditCombo->Items()->Add("green");
+  grid->SetCells(1, 1, "green");
+  grid->HilightInCell(false, 1, 1, "ree");
+  ASSERT_EQ(grid->Cells(1, 1), "g<hi>ree</hi>n");
+  types_[{1, 1}] = edComboList;
+  GoTo(1, 1);
+  Press(VK_F2);
+  Flush();
+  ASSERT_EQ(Focus(), grid->EditCombo);
+  EXPECT_EQ(grid->EditCombo->ItemIndex(), 1);
+  Press(VK_RETURN);
+  Flush();
+  EXPECT_EQ(WithoutHighlights(grid->Cells(1, 1)), "green");
 }
 
 // The grid's combo-list operations fill the list the next combo editor shows; a preset

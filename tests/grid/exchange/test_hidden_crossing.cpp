@@ -363,26 +363,9 @@ TEST(HiddenCrossing, AWholeGridLoadLeavesNoHiddenRowToComeBack) {
 // rows read, as in a grid that was never filtered.
 TEST(HiddenCrossing, AWholeGridLoadOverAFilterThatHidEveryRecordGivesTheHeaderBack) {
   const String path = TempPath(".load");
-  const std::function<void(TRivErodovOzar&, TRivErodovOzar&)> loads[] = {
-      [&](TRivErodovOzar& F, TRivErodovOzar& T) { F.SaveToCSV(path); T.LoadFromCSV(path); },
-      [&](TRivErodovOzar& F, TRivErodovOzar& T) { F.SaveToFile(path); T.LoadFromFile(path); },
-      [](TRivErodovOzar& F, TRivErodovOzar& T) {
-        TMemoryStream s;
-        F.SaveToStream(&s);
-        s.SetPosition(0);
-        T.LoadFromStream(&s);
-      },
-      [](TRivErodovOzar& F, TRivErodovOzar& T) {
-        TMemoryStream s;
-        F.SaveToBinStream(&s);
-        s.SetPosition(0);
-        T.LoadFromBinStream(&s);
-      },
-  };
-  const char* names[] = {"CSV", "text file", "text stream", "binary stream"};
-  for (size_t k = 0; k < std::size(loads); ++k)
+  for (const TLoad& load : WholeLoads(path))
     for (const bool fixedCells : {true, false}) {
-      SCOPED_TRACE(std::string(names[k]) + (fixedCells ? "" : " without the fixed cells"));
+      SCOPED_TRACE(std::string(load.Name) + (fixedCells ? "" : " without the fixed cells"));
       std::unique_ptr<TRivErodovOzar> grids[2];
       for (auto& g : grids) {
         g.reset(New<TRivErodovOzar>(nullptr));
@@ -400,15 +383,83 @@ TEST(HiddenCrossing, AWholeGridLoadOverAFilterThatHidEveryRecordGivesTheHeaderBa
       auto from = MakeGrid(2, 4);
       from->SaveFixedCells = fixedCells;
       for (int r = 0; r < 4; ++r) from->SetCells(1, r, "s" + IntToStr(r));
-      for (auto& g : grids) loads[k](*from, *g);
+      for (auto& g : grids) load.Run(*from, *g);
       TTable tables[2];
       for (int i = 0; i < 2; ++i)
         for (int r = 0; r < grids[i]->RowCount(); ++r)
           tables[i].push_back({grids[i]->Cells(0, r), grids[i]->Cells(1, r)});
+      // The fixed-width load keeps the rows past its lines: the grid never filtered still has
+      // a record there, the filtered one dropped its records.
+      if (std::string(load.Name) == "fixed width" && tables[1].size() > tables[0].size()) tables[1].resize(tables[0].size());
       EXPECT_EQ(filtered.FixedRows(), grids[1]->FixedRows());
       EXPECT_EQ(tables[0], tables[1]);
       EXPECT_TRUE(filtered.CheckGridRules().empty());
     }
+}
+
+// A whole load that sets a smaller row count cuts the rows past it for good: a row the count
+// gains later is empty, not the old record with its check box and row marks. The fixed-width
+// load keeps the rows past its lines; the rows it regains, cut before, come back empty too.
+TEST(HiddenCrossing, ARowAWholeLoadCutComesBackEmpty) {
+  const String path = TempPath(".load");
+  for (const TLoad& load : WholeLoads(path)) {
+    SCOPED_TRACE(load.Name);
+    const bool fixedWidth = std::string(load.Name) == "fixed width";
+    auto from = MakeGrid(2, 3);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 2; ++c) from->SetCells(c, r, "s" + IntToStr(r));
+    auto to = MakeGrid(2, 6);
+    for (int r = 0; r < 6; ++r) to->SetCells(0, r, "t" + IntToStr(r));
+    to->AddCheckBox(1, 4, true, false);
+    to->SetRowModified(4, true);
+    to->SetRowEnabled(5, false);
+    if (fixedWidth) to->SetRowCount(2);
+    load.Run(*from, *to);
+    ASSERT_EQ(to->RowCount(), 3);
+    to->SetRowCount(6);
+    for (int r = 3; r < 6; ++r) {
+      EXPECT_EQ(to->Cells(0, r), "") << "row " << r;
+      EXPECT_FALSE(to->HasCheckBox(1, r)) << "row " << r;
+      EXPECT_FALSE(to->IsRowModified(r)) << "row " << r;
+      EXPECT_TRUE(to->IsRowEnabled(r)) << "row " << r;
+    }
+    EXPECT_TRUE(to->CheckGridRules().empty());
+  }
+  std::remove(path.c_str());
+}
+
+// The fixed-width lines go below the header rows a filter level lowered, which the load puts
+// back: what they write onto a block among the header rows is weighed there too, not over the
+// rows the header rows showed as while lowered.
+TEST(HiddenCrossing, AFixedWidthLoadWeighsItsLinesBelowTheHeaderRowsAFilterLowered) {
+  const String path = TempPath(".load");
+  auto from = MakeGrid(3, 3);
+  from->SaveFixedCells = false;
+  for (int r = 1; r < 3; ++r)
+    for (int c = 1; c < 3; ++c) from->SetCells(c, r, IntToStr(c) + IntToStr(r));
+  auto to = MakeGrid(3, 5);
+  to->SaveFixedCells = false;
+  to->SetFixedRows(2);
+  to->MergeCells(1, 1, 2, 1);
+  to->SetCells(1, 1, "head");
+  for (int r = 2; r < 5; ++r) to->SetCells(0, r, "k");
+  TFilterData* f = to->Filter()->Add();
+  f->Column = 0;
+  f->Condition = "none";
+  to->SetFilterActive(true);
+  ASSERT_EQ(to->NumHiddenRows(), 3);
+  ASSERT_LT(to->FixedRows(), 2) << "the filter lowers the header rows";
+  TIntList widths(0, 0), starts(0, 0);
+  from->SaveToFixed(path, &widths);
+  starts.Add(1);
+  for (int i = 0; i < widths.Count(); ++i) starts.Add(starts.Items(i) + widths.Items(i));
+  EXPECT_NO_THROW(to->LoadFromFixed(path, &starts));
+  std::remove(path.c_str());
+  EXPECT_EQ(to->FixedRows(), 2);
+  EXPECT_EQ(to->Cells(1, 1), "head");
+  EXPECT_EQ(to->Cells(1, 2), "11");
+  EXPECT_EQ(to->Cells(2, 3), "22");
+  EXPECT_TRUE(to->CheckGridRules().empty());
 }
 
 // The rows a contracted node hides come back as rows a whole load writes over: what it writes

@@ -3,12 +3,17 @@
 // block is refused whole, the grid as it was, and a move keeps its source cells.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <set>
+
 #include "ExchangeFixture.h"
 #include "classlib/Clipbrd.h"
 #include "classlib/DragDropMime.h"
 #include "classlib/Streams.h"
 #include "classlib/WinApi.h"
 #include "grid/base/BaseGridUndoRedo.h"
+#include "grid/tools/GridFilter.h"
 
 namespace {
 
@@ -561,3 +566,130 @@ TEST(MergedTarget, ADropWithInsertedRowsThatWouldLoseValuesInsertsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The 2 x 2 block at (3, 3) - (4, 4) with its second row or column hidden: by hand, by a filter,
+// under a contracted node. Show brings every row and column back.
+struct TBlockHiding {
+  const char* Name;
+  std::function<void(TRivErodovOzar&)> Hide, Show;
+};
+const auto kShowAll = [](TRivErodovOzar& G) {
+  G.SetFilterActive(false);
+  G.ExpandAll();
+  G.UnHideRowsAll();
+  G.UnHideColumnsAll();
+};
+const TBlockHiding kBlockHidings[] = {
+    {"all shown", [](TRivErodovOzar&) {}, kShowAll},
+    {"row hidden by hand", [](TRivErodovOzar& G) { G.HideRow(4); }, kShowAll},
+    {"row hidden by a filter",
+     [](TRivErodovOzar& G) {
+       G.SetCells(6, 4, "h");
+       TFilterData* f = G.Filter()->Add();
+       f->Column = 6;
+       f->Condition = "!h";
+       G.SetFilterActive(true);
+     },
+     kShowAll},
+    {"row under a contracted node",
+     [](TRivErodovOzar& G) {
+       G.AddNode(3, 2);
+       G.ContractNode(3);
+     },
+     kShowAll},
+    {"column hidden", [](TRivErodovOzar& G) { G.HideColumn(4); }, kShowAll},
+    {"base row hidden", [](TRivErodovOzar& G) { G.HideRow(3); }, kShowAll},
+    {"base column hidden", [](TRivErodovOzar& G) { G.HideColumn(3); }, kShowAll},
+};
+
+std::unique_ptr<TRivErodovOzar> HiddenBlockGrid(const TBlockHiding& Hiding) {
+  auto grid = MakeGrid(7, 9);
+  grid->SetBounds(0, 0, 700, 400);
+  grid->SetOptions(grid->Options() + goEditing + goRangeSelect);
+  grid->DragDropSettings()->SetOleDropTarget(true);
+  for (int r = 0; r < 9; ++r)
+    for (int c = 0; c < 7; ++c) grid->SetCells(c, r, IntToStr(c) + ":" + IntToStr(r));
+  grid->MergeCells(3, 3, 2, 2);
+  grid->SetCells(3, 3, "B");
+  Hiding.Hide(*grid);
+  return grid;
+}
+
+// A rectangle of values "v<i><j>" (Cols x Rows) written at a shown cell.
+struct TRectWriter {
+  const char* Name;
+  std::function<void(TRivErodovOzar&, int Cols, int Rows, TPoint At)> Write;
+};
+std::unique_ptr<TRivErodovOzar> ValueSource(int Cols, int Rows) {
+  auto from = MakeGrid(Cols + 1, Rows + 1);
+  from->SetBounds(0, 0, 400, 300);
+  from->SetOptions(from->Options() + goRangeSelect);
+  from->DragDropSettings()->OleDropSource = true;
+  for (int j = 0; j < Rows; ++j)
+    for (int i = 0; i < Cols; ++i) from->SetCells(i + 1, j + 1, "v" + IntToStr(i) + IntToStr(j));
+  from->SetSelection(TGridRect{1, 1, Cols, Rows});
+  return from;
+}
+const TRectWriter kRectWriters[] = {
+    {"paste",
+     [](TRivErodovOzar& G, int Cols, int Rows, TPoint At) {
+       ValueSource(Cols, Rows)->CopySelectionToClipboard();
+       G.SetSelection(TGridRect{At.X, At.Y, At.X, At.Y});
+       G.PasteSelectionFromClipboard();
+     }},
+    {"drop", [](TRivErodovOzar& G, int Cols, int Rows, TPoint At) { DragMove(*ValueSource(Cols, Rows), G, At); }},
+    {"binary read at a point",
+     [](TRivErodovOzar& G, int Cols, int Rows, TPoint At) {
+       TMemoryStream cells;
+       ValueSource(Cols, Rows)->SaveRectToBinStream(TRect{1, 1, Cols, Rows}, &cells);
+       cells.SetPosition(0);
+       try {
+         G.LoadAtPointFromBinStream(At, &cells);
+       } catch (const ERivGridError&) {
+       }
+     }},
+};
+
+}  // namespace
+
+// Every writer of a rectangle at a shown cell weighs the real cells its values land on: a shown
+// position stands for the real row and column under it, past the hidden ones, and the block is
+// one cell whatever of it shows. Two values meeting in the block refuse the write whole; one
+// becomes the block's value; the grid keeps its rules.
+TEST(MergedTarget, ARectangleWrittenNextToABlockWithAHiddenRowOrColumnKeepsEveryValue) {
+  const TPoint sizes[] = {{3, 2}, {2, 3}};
+  for (const TRectWriter& w : kRectWriters)
+    for (const TBlockHiding& h : kBlockHidings)
+      for (const TPoint size : sizes)
+        for (int y = 1; y <= 3; ++y)
+          for (int x = 1; x <= 3; ++x) {
+            SCOPED_TRACE(::testing::Message() << w.Name << ", " << h.Name << ", " << size.X << " x " << size.Y
+                                              << " at " << x << "," << y);
+            auto grid = HiddenBlockGrid(h);
+            // Where each value lands, by real index, and the values the block meets.
+            std::map<std::pair<int, int>, String> landing;
+            std::set<String> intoBlock;
+            for (int j = 0; j < size.Y; ++j)
+              for (int i = 0; i < size.X; ++i) {
+                const int c = grid->RealColIndex(x + i), r = grid->RealRowIndex(y + j);
+                const String v = "v" + IntToStr(i) + IntToStr(j);
+                if (c >= 3 && c <= 4 && r >= 3 && r <= 4)
+                  intoBlock.insert(v);
+                else
+                  landing[{c, r}] = v;
+              }
+            const bool refused = intoBlock.size() > 1;
+            w.Write(*grid, size.X, size.Y, TPoint{x, y});
+            EXPECT_EQ(grid->CheckGridRules(), std::vector<String>());
+            h.Show(*grid);
+            EXPECT_EQ(grid->CheckGridRules(), std::vector<String>());
+            EXPECT_EQ(grid->Cells(3, 3), intoBlock.size() == 1 ? *intoBlock.begin() : String("B"));
+            EXPECT_EQ(grid->Cells(4, 4), grid->Cells(3, 3)) << "the block stands whole";
+            for (const auto& [cell, v] : landing)
+              EXPECT_EQ(grid->Cells(cell.first, cell.second),
+                        refused ? IntToStr(cell.first) + ":" + IntToStr(cell.second) : v)
+                  << cell.first << "," << cell.second;
+          }
+}

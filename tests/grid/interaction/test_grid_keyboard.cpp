@@ -803,6 +803,49 @@ TEST_F(GridKeyboardKeys, DownOnTheLastDataRowKeepsABlockReachingIntoTheFooterRow
   EXPECT_TRUE(grid->CheckGridRules().empty());
 }
 
+// Down in the open editor on the last data row appends a row as Down on the grid does: the
+// typed text stays in the row it was typed in, the current row moves into the new empty row,
+// also where footer rows stay last.
+TEST_F(GridKeyboardKeys, DownInTheOpenEditorOnTheLastDataRowAppendsARow) {
+  struct Case {
+    const char* name;
+    std::function<void(TRivErodovOzar&)> setup;
+    int lastData;
+  };
+  const Case cases[] = {
+      {"no footer", [](TRivErodovOzar&) {}, 39},
+      {"two fixed footer rows", [](TRivErodovOzar& g) { g.SetFixedFooters(2); }, 37},
+      {"the footer row",
+       [](TRivErodovOzar& g) {
+         g.FloatingFooter()->SetFooterStyle(fsFixedLastRow);
+         g.FloatingFooter()->SetVisible(true);
+       },
+       38},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    grid->SetOptions(grid->Options() + goEditing);
+    grid->Navigation()->AppendOnArrowDown = true;
+    c.setup(*grid);
+    grid->FocusCell(2, c.lastData);
+    Press(VK_F2);
+    ASSERT_TRUE(grid->EditorMode());
+    TInplaceEdit* editor = grid->InplaceEditor();
+    editor->SetSelStart(static_cast<int>(editor->Text().size()));
+    editor->Perform(WM_CHAR, 'Q', 0);
+    editor->Perform(WM_KEYDOWN, VK_DOWN, 0);
+    editor->Perform(WM_KEYUP, VK_DOWN, 0);
+    ASSERT_EQ(grid->RowCount(), 41);
+    EXPECT_EQ(grid->Row(), c.lastData + 1);
+    EXPECT_EQ(grid->Cells(2, c.lastData), "2:" + IntToStr(c.lastData) + "Q");
+    EXPECT_EQ(grid->Cells(2, c.lastData + 1), "") << "the new data row";
+    EXPECT_EQ(grid->Cells(2, 40), c.lastData == 39 ? String() : "2:39") << "the last row";
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+  }
+}
+
 // A merged block whose base row is out of sight (by hand, by a filter, under a contracted node)
 // shows its value in its first shown cell. F2 there edits that value: the editor opens with it,
 // and Enter, Escape after typing, or a move down leave the block its value, never the text the

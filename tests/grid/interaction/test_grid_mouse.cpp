@@ -464,6 +464,57 @@ TEST_F(GridMousePresses, ARightClickReportsTheCellAndSelectsOnlyWhenAsked) {
   EXPECT_EQ(picked(), (std::vector<int>{4}));
 }
 
+// With SelectOnRightClick a right click selects as a left click does: the same current cell (a
+// merged block's base, none where the select is refused), the same view, and a coupled grid
+// follows alike.
+TEST_F(GridMousePresses, ARightClickSelectsAsALeftClickDoes) {
+  grid->MouseActions()->SelectOnRightClick = true;
+  grid->SetOptions(grid->Options() + goRangeSelect);
+  grid->MergeCells(4, 4, 2, 2);
+  grid->MergeCells(2, 12, 1, 8);
+  grid->HideColumn(6);
+  bool refuse = false;
+  grid->OnSelectCell = [&](TObject*, int, int, bool& CanSelect) { CanSelect = !refuse; };
+  auto* other = New<TInteractionGrid>(form_.get());
+  other->SetParent(form_.get());
+  other->SetColCount(8);
+  other->SetRowCount(40);
+  grid->SyncGrid()->SetGrid(other);
+  grid->SyncGrid()->SelectionColumn = true;
+  grid->SyncGrid()->SelectionRow = true;
+  struct Case {
+    const char* name;
+    int col, row, top;
+    bool refused;
+    TPoint current;
+  };
+  const Case cases[] = {
+      {"a plain cell", 3, 8, 1, false, {3, 8}},
+      {"a covered cell of a block", 5, 5, 1, false, {4, 4}},
+      {"a block whose base is scrolled above the view", 2, 17, 15, false, {2, 12}},
+      {"right of a hidden column", 6, 9, 1, false, {6, 9}},
+      {"a refused cell", 3, 8, 1, true, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    std::vector<TPoint> followed;
+    for (const bool right : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.name << (right ? ", right button" : ", left button"));
+      refuse = false;
+      grid->FocusCell(1, 1);
+      grid->SetTopRow(c.top);
+      other->FocusCell(7, 30);
+      refuse = c.refused;
+      const TPoint m = Mid(*grid, c.col, c.row);
+      grid->Perform(right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, right ? MK_RBUTTON : MK_LBUTTON, MakeLParam(m.X, m.Y));
+      grid->Perform(right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, MakeLParam(m.X, m.Y));
+      EXPECT_EQ((TPoint{grid->Col(), grid->Row()}), c.current);
+      EXPECT_EQ(grid->TopRow(), c.top);
+      followed.push_back(TPoint{other->Col(), other->Row()});
+    }
+    EXPECT_EQ(followed[1], followed[0]) << c.name << ": the coupled grid";
+  }
+}
+
 // A press on any item of a radio group chooses that item, in either layout; the release
 // reports the choice.
 TEST_F(GridMousePresses, APressOnARadioGroupItemChoosesThatItem) {

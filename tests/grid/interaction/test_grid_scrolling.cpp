@@ -307,6 +307,33 @@ TEST_F(GridScrollingTest, TheHintOfACellFollowsTheHintSettings) {
   EXPECT_EQ(hintOf(3, 5), "[bold text]") << "the event has the last word";
 }
 
+// A search's highlight is no part of a plain hint: neither its tags nor the references it
+// wrote for the text's own angles show.
+TEST_F(GridScrollingTest, TheHintOfAHighlightedCellShowsItsTextAsItWas) {
+  struct Case {
+    bool Cells;
+    int Col;
+    String Text, Found, Expected;
+  };
+  const Case cases[] = {
+      {true, 3, "x < y & z", "y", "x < y & z"},
+      {true, 3, "<b>bold</b> text", "text", "bold text"},
+      {false, 4, "a < b: a text far too long to fit into the width of its cell", "far",
+       "a < b: a text far too long to fit into the width of its cell"},
+  };
+  for (const Case& c : cases) {
+    grid->SetCells(c.Col, 5, c.Text);
+    grid->HilightInCell(false, c.Col, 5, c.Found);
+    ASSERT_NE(grid->Cells(c.Col, 5), c.Text);
+    grid->HintShowCells = c.Cells;
+    grid->HintShowLargeText = !c.Cells;
+    THintInfo info;
+    info.CursorPos = Middle(grid->CellRect(c.Col, 5));
+    grid->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.HintStr, c.Expected) << c.Text;
+  }
+}
+
 // A merged block is one cell to its hint: over any of its cells the hint is the block's, the
 // event names the block's base, and moving inside the block keeps the hint standing.
 TEST_F(GridScrollingTest, TheHintOfAMergedBlockIsTheBlocksWhereverTheMouseRests) {

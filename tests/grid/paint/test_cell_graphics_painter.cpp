@@ -1,6 +1,7 @@
 // The cell graphics painter: where a graphic lands in its cell and what each kind draws.
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "PaintFixture.h"
 #include "classlib/InterfacedPersistent.h"
@@ -142,6 +143,60 @@ TEST_F(CellGraphicsPainter, RadioGroupChecksTheIndexOrTheCaptionMatchingTheText)
   EXPECT_EQ(checkedItem(1), 1) << "Index 1: the second item";
   EXPECT_EQ(checkedItem(2), 2) << "Index -1: the caption equal to the text";
   EXPECT_EQ(checkedItem(3), -1) << "no caption matches";
+}
+
+// A search's highlight in a text a graphic shows leaves what the graphic shows: a turned
+// text shows and measures its words without the tags, a radio group that picks its item by caption keeps it.
+TEST_F(CellGraphicsPainter, HighlightedTextsShowAsTheirGraphicsShowThem) {
+  grid_->SetDefaultRowHeight(70);
+  grid_->ControlLook()->SetControlStyle(RivGrid::csWinXP);
+  TStringList items;
+  items.Add("one");
+  items.Add("two");
+  items.Add("three");
+  const struct {
+    const char* what;
+    std::function<void()> add;
+    std::function<void(const std::vector<TCanvasCall>&)> check;
+  } cases[] = {
+      {"turned text",
+       [&] {
+         grid_->AddRotated(1, 1, 90, "Rotated");
+         grid_->AddRotated(3, 2, 90, "Rotated");
+       },
+       [&](const std::vector<TCanvasCall>& Calls) {
+         // A turned text starts at its turned box's corner: the cell's column is what counts.
+         const TRect r = grid_->CellRect(1, 1);
+         String shown;
+         for (const TCanvasCall& c : Of(Calls, "TextOut", Rect(r.Left, 0, r.Right, 1000))) shown += c.Text;
+         EXPECT_EQ(shown, "Rotated");
+         EXPECT_EQ(grid_->GetCellTextSize(1, 1, false, false), grid_->GetCellTextSize(3, 2, false, false))
+             << "measured as the same text without the highlight";
+       }},
+      {"radio by caption",
+       [&] {
+         grid_->AddRadio(2, 1, 0, -1, &items);
+         grid_->SetCells(2, 1, "three");
+       },
+       [&](const std::vector<TCanvasCall>&) {
+         TCanvas* c = bitmap_->Canvas();
+         c->Font()->Assign(grid_->Font());
+         const int row = std::max(16, c->TextHeight("gh"));
+         const TRect r = grid_->CellRect(2, 1);
+         for (int i = 0; i < 3; ++i)
+           EXPECT_EQ(CountIn(Rect(r.Left, r.Top + i * row, r.Left + 20, r.Top + (i + 1) * row), 0x21A121) > 4, i == 2)
+               << "item " << i;
+       }},
+  };
+  for (const auto& k : cases) k.add();
+  grid_->HilightInRow(false, false, 1, "t");
+  ASSERT_EQ(grid_->Cells(2, 1), "<hi>t</hi>hree");
+  const std::vector<TCanvasCall> calls = Record();
+  Paint();
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    k.check(calls);
+  }
 }
 
 TEST_F(CellGraphicsPainter, RatingShowsFullHalfAndEmptyStars) {

@@ -6,6 +6,7 @@
 #include "classlib/SysUtils.h"
 #include "classlib/ToolTips.h"
 #include "classlib/WinApi.h"
+#include "grid/base/HTMLTextOperations.h"
 #include "grid/base/ZudAzud.h"
 
 namespace {
@@ -136,6 +137,24 @@ TEST_F(GridBalloonTest, TheBalloonShowsTheCellTextAsPlainTextCutAt2048Characters
     RestOver(1, 2);
     ASSERT_TRUE(Tip()->Visible()) << k.what;
     EXPECT_EQ(Shown(), k.shown) << k.what;
+    RestOver(3, 4);
+  }
+}
+
+// A search's highlight is no part of the text a balloon shows: neither its tags nor the
+// references it wrote for the angles of the text.
+TEST_F(GridBalloonTest, TheBalloonShowsAHighlightedTextAsItWas) {
+  const struct {
+    String cell, found, shown;
+  } cases[] = {{"x < y & z", "y", "x < y & z"}, {"<b>bold</b> text", "text", "bold text"}};
+  for (const auto& k : cases) {
+    grid_->SetCells(1, 2, k.cell);
+    grid_->HilightInCell(false, 1, 2, k.found);
+    ASSERT_NE(grid_->Cells(1, 2), k.cell);
+    SendMessage(Tip()->Handle(), TTM_POP, 0, 0);
+    RestOver(1, 2);
+    ASSERT_TRUE(Tip()->Visible()) << k.cell;
+    EXPECT_EQ(Shown(), k.shown) << k.cell;
     RestOver(3, 4);
   }
 }

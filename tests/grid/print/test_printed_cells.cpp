@@ -385,6 +385,35 @@ TEST(PrintedCells, AHighlightedDataCheckBoxPrintsItsValue) {
   EXPECT_EQ(PrintedTick(*grid).first, 2);
 }
 
+// A search's highlight around a data image's index prints the image of that index.
+TEST(PrintedCells, AHighlightedDataImagePrintsTheImageOfItsIndex) {
+  auto grid = rivgrid::MakeGrid(3, 3);
+  TImageList images(nullptr);
+  images.SetWidth(16);
+  images.SetHeight(16);
+  const TColor colours[] = {0x0000C0, 0xC00000};
+  for (TColor colour : colours) {
+    TBitmap image(16, 16);
+    image.Canvas()->Brush()->SetColor(colour);
+    image.Canvas()->FillRect(Rect(0, 0, 16, 16));
+    images.Add(&image);
+  }
+  grid->SetGridImages(&images);
+  grid->PrintSettings()->PrintGraphics = true;
+  grid->AddDataImage(1, 1, 0, haLeft, vaTop);
+  grid->SetCells(1, 1, "1");
+  grid->HilightInCell(false, 1, 1, "1");
+  ASSERT_EQ(grid->Cells(1, 1), "<hi>1</hi>");
+  const gridprint::TPreviewPage page = gridprint::PreviewPage(*grid, 1);
+  int counts[2] = {0, 0};
+  for (int y = 0; y < gridprint::kPageHeight; ++y)
+    for (int x = 0; x < gridprint::kPageWidth; ++x)
+      for (int i : {0, 1}) counts[i] += page.Bitmap->Canvas()->Pixel(x, y) == colours[i];
+  EXPECT_EQ(counts[0], 0);
+  EXPECT_GT(counts[1], 100);
+  grid->SetGridImages(nullptr);
+}
+
 }  // namespace
 
 namespace {

@@ -408,6 +408,50 @@ TEST(GridFilter, NarrowDownInAnotherColumnStartsOver) {
   EXPECT_EQ(grid->FilterLevel(), 0);
 }
 
+// The column typed in last follows columns put in, taken out and moved: the next character in
+// that column narrows one more step, and one in the column that took its number starts over.
+TEST(GridFilter, NarrowDownFollowsItsColumnThroughColumnChanges) {
+  struct Case {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> Change;
+    int KeyAfter;  // where the column typed in stands afterwards, -1 when it went
+  };
+  const Case cases[] = {
+      {"a column put in before it", [](TRivErodovOzar& g) { g.InsertCols(0, 1); }, 2},
+      {"a column before it taken out", [](TRivErodovOzar& g) { g.RemoveCols(0, 1); }, 0},
+      {"moved right", [](TRivErodovOzar& g) { g.MoveColumn(1, 3); }, 3},
+      {"a column before it moved past it", [](TRivErodovOzar& g) { g.MoveColumn(0, 2); }, 0},
+      {"taken out", [](TRivErodovOzar& g) { g.RemoveCols(1, 1); }, -1},
+  };
+  // Columns: other, typed in, other, id. Column 1 takes "a": ids 1, 2 and 3.
+  auto records = [] {
+    return GridOf({{"ab", "a", "ab", "1"}, {"x", "ab", "x", "2"}, {"ab", "ab", "ab", "3"}, {"ab", "q", "ab", "4"}});
+  };
+  auto ids = [](TRivErodovOzar& g) {
+    int col = 0;
+    while (g.Cells(col, 0) != "c3") ++col;
+    return Column(g, col);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.KeyAfter >= 0) {
+      auto grid = records();
+      grid->NarrowDown("a", 1);
+      c.Change(*grid);
+      grid->NarrowDown("ab", c.KeyAfter);
+      EXPECT_EQ(ids(*grid), (std::vector<String>{"2", "3"}));
+      EXPECT_EQ(grid->FilterLevel(), 2) << "one more step";
+    }
+    // Column 1 holds an "other" column now, whose "ab" rows are 1, 3 and 4.
+    auto grid = records();
+    grid->NarrowDown("a", 1);
+    c.Change(*grid);
+    grid->NarrowDown("ab", 1);
+    EXPECT_EQ(ids(*grid), (std::vector<String>{"1", "3", "4"}));
+    EXPECT_EQ(grid->FilterLevel(), 1);
+  }
+}
+
 // Typed text is text: the characters the condition language reads as operators, comparisons
 // or an inversion keep the rows that hold the text and hide the others.
 TEST(GridFilter, NarrowDownTakesOperatorCharactersAsText) {

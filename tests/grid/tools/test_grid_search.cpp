@@ -321,6 +321,17 @@ TEST(GridHighlight, UntaggingAColumnOrTheGridReachesRowsHiddenSince) {
          f->Condition = "k";
          G.ApplyFilter();
        }},
+      // No record shown between the header and the footer row: the rows hidden there are
+      // still the range's.
+      {"every record by a filter, a footer row kept",
+       [](TRivErodovOzar& G) {
+         G.SetFixedFooters(1);
+         G.SetCells(0, 6, "abc6");  // the footer's own value, written over the tagged record
+         TFilterData* f = G.Filter()->Add();
+         f->Column = 1;
+         f->Condition = "none";
+         G.ApplyFilter();
+       }},
   };
   const struct {
     const char* Name;
@@ -391,6 +402,44 @@ TEST(GridHighlight, UntaggingReachesEveryRecordHiddenAboveAFooterRow) {
     grid->UnHideRowsAll();
     EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"ab1", "ab2", "ab3", "sum"}));
     EXPECT_EQ(grid->CheckGridRules({"hi", "e"}), std::vector<String>{});
+  }
+}
+
+// A filter that hides every record lowers the header rows until it goes: they are header rows
+// all the same, and a tag without the fixed cells leaves them alone, so that its removal
+// without the fixed cells, once the header rows stand again, leaves no tag behind.
+TEST(GridHighlight, HeaderRowsLoweredByAFilterAreNoDataRowsForTheTags) {
+  const struct {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> Tag, Untag;
+  } tags[] = {
+      {"highlighted grid", [](TRivErodovOzar& G) { G.HilightInGrid(false, false, "x"); },
+       [](TRivErodovOzar& G) { G.UnHilightInGrid(false); }},
+      {"marked grid", [](TRivErodovOzar& G) { G.MarkInGrid(false, false, "x"); },
+       [](TRivErodovOzar& G) { G.UnMarkInGrid(false); }},
+      {"highlighted column", [](TRivErodovOzar& G) { G.HilightInCol(false, false, 1, "x"); },
+       [](TRivErodovOzar& G) { G.UnHilightInCol(false, 1); }},
+      {"marked column", [](TRivErodovOzar& G) { G.MarkInCol(false, false, 1, "x"); },
+       [](TRivErodovOzar& G) { G.UnMarkInCol(false, 1); }},
+  };
+  for (const auto& tag : tags) {
+    SCOPED_TRACE(tag.Name);
+    auto grid = GridOf({{"k", "x1"}, {"k", "x2"}});
+    grid->SetCells(1, 0, "x title");
+    TFilterData* f = grid->Filter()->Add();
+    f->Column = 0;
+    f->Condition = "none";
+    grid->ApplyFilter();
+    ASSERT_EQ(grid->FixedRows(), 0);
+    tag.Tag(*grid);
+    EXPECT_EQ(grid->Cells(1, 0), "x title");
+    grid->RemoveAllFilters();
+    ASSERT_EQ(grid->FixedRows(), 1);
+    EXPECT_EQ(grid->UntaggedCells(1, 1), "x1");
+    tag.Untag(*grid);
+    EXPECT_EQ(Column(*grid, 1), (std::vector<String>{"x1", "x2"}));
+    EXPECT_EQ(grid->Cells(1, 0), "x title");
+    EXPECT_EQ(grid->CheckGridRules({"<hi>", "<e>"}), std::vector<String>{});
   }
 }
 

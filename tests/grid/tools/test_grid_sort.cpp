@@ -8,6 +8,8 @@
 #include <functional>
 #include <random>
 
+#include <unistd.h>
+
 #include "ToolsFixture.h"
 #include "grid/tools/GridFilter.h"
 #include "classlib/Colors.h"
@@ -379,6 +381,49 @@ TEST(GridSort, UnsortingAfterRowsInsertedAndRemovedGivesBackTheOrderBeforeTheSor
     grid->QUnSort();
     EXPECT_EQ(Column(*grid, 1), c.unsorted);
   }
+}
+
+// The row count changed under a footer row between a sort and its undo (the footer row going
+// with the last row, rows appended from a file above it): unsorting gives the rows left their
+// order before the sort, the new rows after them, and the footer row stays last.
+TEST(GridSort, UnsortingAfterTheRowCountChangesUnderAFooterRowKeepsTheFooterLast) {
+  struct Case {
+    const char* name;
+    std::function<void(TRivErodovOzar&)> change;
+    std::vector<String> unsorted;
+  };
+  const String path = ::testing::TempDir() + "sorted_then_appended_" + std::to_string(getpid()) + ".csv";
+  // Sorted, rows 1 to 5 hold a, b, c, d, e (ids 3, 1, 4, 0, 2); row 6 is the footer row.
+  const Case cases[] = {
+      {"two rows cut", [](TRivErodovOzar& g) { g.SetRowCount(5); }, {"1", "3", "4", "f"}},
+      {"two rows added", [](TRivErodovOzar& g) { g.SetRowCount(9); }, {"0", "1", "2", "3", "4", "", "", "f"}},
+      {"rows appended from a file", [&path](TRivErodovOzar& g) { g.InsertFromCSV(path, 0); },
+       {"0", "1", "2", "3", "4", "7", "8", "f"}},
+      {"cut, then added",
+       [](TRivErodovOzar& g) {
+         g.SetRowCount(4);
+         g.SetRowCount(6);
+       },
+       {"1", "3", "4", "0", "f"}},  // the rows cut come back with their cells, as new rows
+  };
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("x,7\ny,8\n", f);
+    std::fclose(f);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto grid = GridOf({{"d", "0"}, {"b", "1"}, {"e", "2"}, {"a", "3"}, {"c", "4"}, {"sum", "f"}});
+    grid->FloatingFooter()->SetFooterStyle(fsFixedLastRow);
+    grid->FloatingFooter()->SetVisible(true);
+    grid->Sort(0, sdAscending);
+    ASSERT_EQ(Column(*grid, 1), (std::vector<String>{"3", "1", "4", "0", "2", "f"}));
+    c.change(*grid);
+    grid->QUnSort();
+    EXPECT_EQ(Column(*grid, 1), c.unsorted);
+  }
+  std::remove(path.c_str());
 }
 
 // Rows hidden and shown between a sort and its undo (filters at one and two levels, rows hidden
