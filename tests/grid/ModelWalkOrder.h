@@ -227,7 +227,7 @@ std::string NodeSpanStep(W& w, std::ostringstream& Name) {
     // checked here, then its graphic is taken off again.
     if (!g.IsSummary(d)) ADD_FAILURE() << Name.str() << ": no summary row";
     std::string diff = w.Diff();
-    for (const String& broken : g.CheckGridRules()) diff += "rule broken: " + broken + "; ";
+    for (const String& broken : g.CheckGridRules({}, false, true)) diff += "rule broken: " + broken + "; ";
     if (!diff.empty()) ADD_FAILURE() << Name.str() << ": " << diff;
     g.RemoveCellGraphic(0, d);
     m.Shown[static_cast<size_t>(d)].Carried[0].clear();

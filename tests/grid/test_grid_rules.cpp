@@ -474,8 +474,9 @@ TEST(GridRules, AContractedNodeMovesWithTheRowsItHides) {
   EXPECT_EQ(parted->CheckGridRules({}, false, true).front(), "contracted node at real row 2 hides none of the rows of its span");
 }
 
-// A contracted node whose rows all show again, one by one by hand or because a sort took its
-// row away from them, stands open: marked contracted over shown rows it would look closed and
+// A contracted node whose rows all show again (one by one by hand, all at once, with a node
+// around it, or because a sort took its row away from them), or that grew over shown rows
+// while it hid none, stands open: marked contracted over shown rows it would look closed and
 // its next expansion would do nothing. Grid of 8 rows, one fixed: node r2 spans 3 rows and is
 // contracted (r3, r4 hidden). Shown: r0 r1 r2 r5 r6 r7.
 TEST(GridRules, AContractedNodeWhoseRowsAllShowAgainStandsOpen) {
@@ -504,6 +505,46 @@ TEST(GridRules, AContractedNodeWhoseRowsAllShowAgainStandsOpen) {
          g.SetFixedFooters(0);
        },
        "r0 r1 r2[3+] r3h r4h r5 r6[2-] r7"},
+      // Rows put in under the footer row a node spans grow the node over them; they show, and
+      // a node that hid nothing (its span held the footer row only) stands open.
+      {"a row put in under the footer row it spans", [](TGrid& g) {
+         g.SetFixedFooters(1);
+         g.AddNode(6, 2);
+         g.ContractNode(6);
+         g.InsertRows(5, 1);
+       },
+       "r0 r1 r2[3+] r3h r4h r5 r6[3-]  r7"},
+      {"a row appended above the footer row it spans", [](TGrid& g) {
+         g.SetFixedFooters(1);
+         g.AddNode(6, 2);
+         g.ContractNode(6);
+         g.AutoAppendRow();
+       },
+       "r0 r1 r2[3+] r3h r4h r5 r6[3-]  r7"},
+      // A node contracted over rows a filter hid hides them that way; every row shown, it is
+      // open as the node whose rows it hid itself.
+      {"every row shown with its rows under a filter level", [](TGrid& g) {
+         g.AddNode(6, 2);
+         g.HideRowList({5});
+         g.ContractNode(6);
+         g.UnHideRowsAll();
+       },
+       "r0 r1 r2[3-] r3 r4 r5 r6[2-] r7"},
+      // A sub-node on a row shown by hand, under the contracted node: ExpandOne closes it, and
+      // opening the node around it shows its rows too, so it is open as well.
+      {"ExpandOne opening the node around a closed sub-node", [](TGrid& g) {
+         g.UnHideRow(3);
+         g.AddNode(3, 2);
+         g.CellNode()->SetExpandOne(true);
+         g.ExpandNode(2);
+       },
+       "r0 r1 r2[3-] r3[2-] r4 r5 r6 r7"},
+      // Under a filter level the sort keeps the hidden rows where they stand.
+      {"a sort under a filter level took its row away", [](TGrid& g) {
+         g.HideRowList({4});
+         g.Sort(1, sdDescending);
+       },
+       "r0 r7 r5 r3 r4 r2[3+] r6h r1"},
       // The stream holds the shown rows: read back, the rows after the node are those shown
       // after it, and it hides none of them.
       {"the whole grid read back from a stream", [](TGrid& g) {

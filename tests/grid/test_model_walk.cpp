@@ -757,17 +757,9 @@ class Walk {
         if (Pick(3) == 0) {
           name << "show all rows";
           G->UnHideRowsAll();
-          // a contracted node whose rows come back with the others is open afterwards
-          std::vector<int> held;
-          for (const Stored& s : M.Store)
-            if (s.Level == -2) held.push_back(s.Idx);
+          // a contracted node over data rows is open afterwards, however its rows were hidden
           while (!M.Store.empty()) UnHide(M.Store.front().Idx, true);
-          for (int d = 0; d < static_cast<int>(M.Shown.size()); ++d) {
-            String& mark = M.Shown[static_cast<size_t>(d)].Carried[0];
-            const int span = NodeSpan(mark);
-            if (IsContracted(mark) && std::any_of(held.begin(), held.end(), [=](int r) { return r > d && r < d + span; }))
-              mark = "#N" + std::to_string(span) + "-" + MarkOf(mark);
-          }
+          OpenModelNodesHidingNone();
         } else {
           const int r = M.Store[Pick(static_cast<int>(M.Store.size()))].Idx;
           name << "show row " << r;
@@ -823,7 +815,7 @@ class Walk {
           if (!cuts) return "";
           name << "column count cut by " << k << " and put back";
           G->SetColCount(G->ColCount() - k);
-          for (const String& broken : G->CheckGridRules()) ADD_FAILURE() << name.str() << ": cut, rule broken: " << broken;
+          for (const String& broken : G->CheckGridRules({}, false, true)) ADD_FAILURE() << name.str() << ": cut, rule broken: " << broken;
           G->SetColCount(G->ColCount() + k);
           for (int c = all - 1; c >= all - k; --c) M.OrderColRemoved(c);
           // The narrowing's column went with the cut ones: it does not come back with them.
@@ -1987,7 +1979,7 @@ class Walk {
   // its real row, or after every row).
   void InsertModelRows(int d, int n, int RealAt = -1) {
     const int at = RealAt >= 0 ? RealAt : d < static_cast<int>(M.Shown.size()) ? M.RealRow(d) : static_cast<int>(M.Shown.size() + M.Store.size());
-    GrowNodesAt(at, n);
+    const bool grown = GrowNodesAt(at, n);
     const std::vector<int> reals = BlockReals();
     for (Stored& s : M.Store)
       if (s.Idx >= at) s.Idx += n;
@@ -2002,6 +1994,8 @@ class Walk {
       const auto place = std::find_if(reals.begin(), reals.end(), [at](int r) { return r >= at; }) - reals.begin();
       M.BIds.insert(M.BIds.begin() + place, ids.begin(), ids.end());
     }
+    // the new rows show: a contracted node grown over them that hid none of its rows is open
+    if (grown) OpenModelNodesHidingNone();
   }
 
   // The real rows of the block, top to bottom, hidden ones too.
@@ -2165,14 +2159,20 @@ class Walk {
   }
 
   // Rows inserted at real row At: a contracted node whose span they fall inside grows over them.
-  void GrowNodesAt(int At, int n) {
+  // Whether one grew.
+  bool GrowNodesAt(int At, int n) {
+    bool grown = false;
     auto grow = [&](int Real, String& Mark) {
       if (!IsContracted(Mark)) return;
       const int span = NodeSpan(Mark);
-      if (span > 1 && Real < At && At < Real + span) Mark = "#N" + std::to_string(span + n) + "+" + MarkOf(Mark);
+      if (span > 1 && Real < At && At < Real + span) {
+        Mark = "#N" + std::to_string(span + n) + "+" + MarkOf(Mark);
+        grown = true;
+      }
     };
     for (int k = 0; k < static_cast<int>(M.Shown.size()); ++k) grow(M.RealRow(k), M.Shown[static_cast<size_t>(k)].Carried[0]);
     for (Stored& s : M.Store) grow(s.Idx, s.R.Carried[0]);
+    return grown;
   }
 
   // RowCount set to Rows: the shown rows beyond go; a hidden row after or among them stays,
@@ -2556,6 +2556,8 @@ class Walk {
         if (s.Level == -2 && s.Idx >= from && s.Idx <= to) back.push_back(s.Idx);
     std::sort(back.begin(), back.end());
     for (int r : back) UnHide(r);
+    // a contracted node among the rows shown (its row shown by hand) hides none of them now
+    OpenModelNodesHidingNone();
     return !back.empty();
   }
 
@@ -3038,7 +3040,7 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
       }
       std::string diff = w.Diff();
       // The grid's own rules hold after every step, whatever the step was.
-      for (const String& broken : w.G->CheckGridRules(w.TagsGone, w.M.LevelsKept)) diff += "rule broken: " + broken + "; ";
+      for (const String& broken : w.G->CheckGridRules(w.TagsGone, w.M.LevelsKept, true)) diff += "rule broken: " + broken + "; ";
       w.TagsGone.clear();
       if (!diff.empty()) {
         std::string trail;
@@ -3072,7 +3074,7 @@ TEST(ModelWalkSteps, EveryListOfStepsKeepsTheRules) {
       if (step.empty()) continue;
       trail += "\n  " + step;
       std::string diff = w.Diff();
-      for (const String& broken : w.G->CheckGridRules(w.TagsGone, w.M.LevelsKept)) diff += "rule broken: " + broken + "; ";
+      for (const String& broken : w.G->CheckGridRules(w.TagsGone, w.M.LevelsKept, true)) diff += "rule broken: " + broken + "; ";
       w.TagsGone.clear();
       if (!diff.empty()) RC_FAIL("after:" + trail + "\n" + diff);
     }

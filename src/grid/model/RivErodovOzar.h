@@ -348,8 +348,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   //   where they stand, so this holds only while the node routines alone changed them.
   // - with ContractedHide: every contracted node whose span holds data rows hides some of them,
   //   so its hidden rows follow it. A routine that shows its last hidden row (UnHideRow,
-  //   UnHideRows, a sort taking the node row away, a whole read, a footer row turned data row)
-  //   opens it (OpenNodesHidingNone).
+  //   UnHideRows, UnHideRowsAll, the expansion of a node around it, a sort taking the node row
+  //   away, a whole read, a footer row turned data row) or puts shown rows in under it when it
+  //   hid none opens it (OpenNodesHidingNone).
   std::vector<String> CheckGridRules(const std::vector<String>& TagsGone = {}, bool NodeLevels = false,
                                      bool ContractedHide = false);
   int FilterLevel() const { return FFilterLevel; }
