@@ -150,7 +150,7 @@ std::string TagRoundTrip(W& w, std::ostringstream& Name, const String& Tag, cons
   TakeOut(hidden);
   w.TagsGone = {"<" + Tag + ">", "</" + Tag + ">"};
   std::string diff = w.Diff();
-  for (const String& broken : g.CheckGridRules(w.TagsGone, w.M.LevelsKept)) diff += "rule broken: " + broken + "; ";
+  for (const String& broken : g.CheckGridRules(w.TagsGone, w.M.LevelsKept, true)) diff += "rule broken: " + broken + "; ";
   if (!diff.empty()) ADD_FAILURE() << Name.str() << ": " << diff;
   if (hidden >= 0) {
     g.UnHideRow(hidden);

@@ -346,8 +346,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   //   (of 1 or more) covers it. Row moves, insertions, sorts and the span setters leave levels
   //   where they stand, so this holds only while the node routines alone changed them.
   // - with ContractedHide: every contracted node whose span holds data rows hides some of them,
-  //   so its hidden rows follow it. Rows shown again by hand (UnHideRow) may leave one hiding
-  //   none, and so may a sort or a whole read, so this holds only while none of them ran.
+  //   so its hidden rows follow it. A routine that shows its last hidden row (UnHideRow,
+  //   UnHideRows, UnHideRowsAll, the expansion of a node around it, a sort taking the node row
+  //   away, a whole read, a footer row turned data row) or puts shown rows in under it when it
+  //   hid none opens it (OpenNodesHidingNone).
   std::vector<String> CheckGridRules(const std::vector<String>& TagsGone = {}, bool NodeLevels = false,
                                      bool ContractedHide = false);
   int FilterLevel() const { return FFilterLevel; }
@@ -1785,6 +1787,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // the rows, and the rows a node hid whose node is gone come back. Recount: even when no node
   // was counted (cells were read in).
   void KeepNodesInStep(bool Recount = false);
+  // Every contracted node whose span holds data rows but hides none of them is marked open.
+  void OpenNodesHidingNone();
   // The node at display row ARow about to lose its graphic (RemoveCellGraphic): the rows it hid
   // come back, its rows leave its level, the count drops.
   void NodeGoes(int ARow);

@@ -299,6 +299,9 @@ void TRivErodovOzar::DoExpandNode(int ARow) {
   if (update) BeginUpdate();
   try {
     UnHideRowsByNode(ARow + 1, lastReal);
+    // A contracted node inside the span (its row shown by hand, then contracted over rows this
+    // node hid) has its rows shown now along with the others: it stands open.
+    OpenNodesHidingNone();
   } catch (...) {
     if (rowSelect) SetOptions(Options() + goRowSelect);
     if (disjunct) FMouseActions->SetDisjunctRowSelect(true);

@@ -318,6 +318,9 @@ void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellCon
   // of its span, or the painter would draw them outside it once it opens.
   for (int k = 0; nodeLevel > 0 && k < RCount; ++k)
     if (TCellProperties* p = RealCellProps(0, realAt + k, true)) p->SetNodeLevel(nodeLevel);
+  // The new rows show: a contracted node that grew over them and hid nothing (its span held
+  // the footer rows alone) would look closed over shown rows, so it stands open.
+  if (nodeLevel > 0) OpenNodesHidingNone();
   if (UpdateCellControls) ShiftCellControlRows(realRow, RCount);
   if (!IsDestroying()) DoCellsChanged(Rect(0, RowIndex, ColCount() - 1, RowIndex + RCount));
 }
