@@ -628,6 +628,39 @@ TEST(GridChildRows, ARowUnderANestedNodeRowJoinsThatNode) {
   }
 }
 
+// A child row lands inside its parent's span whatever InsertAt asks: a place above the node
+// row or past the span would give the grown span the next node's row and leave the new row
+// outside it (the next node then hid by a contraction of this one).
+TEST(GridChildRows, AChildRowAskedForOutsideTheSpanLandsAtItsNearerEnd) {
+  const struct {
+    int row, insertAt;
+    std::vector<String> shown;
+  } cases[] = {
+      {3, 3, {"r0", "r1", "r2", "r3", "r4", "r5", "", "r6", "r7", "r8"}},
+      {3, 5, {"r0", "r1", "r2", "r3", "r4", "r5", "", "r6", "r7", "r8"}},
+      {3, 1000, {"r0", "r1", "r2", "r3", "r4", "r5", "", "r6", "r7", "r8"}},
+      {3, -1, {"r0", "r1", "r2", "r3", "", "r4", "r5", "r6", "r7", "r8"}},
+      {4, 4, {"r0", "r1", "r2", "r3", "r4", "r5", "", "r6", "r7", "r8"}},
+      {5, -3, {"r0", "r1", "r2", "r3", "", "r4", "r5", "r6", "r7", "r8"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "InsertChildRow(" << c.row << ", " << c.insertAt << ")");
+    auto grid = MakeGrid(3, 10);
+    FillNamed(*grid);
+    grid->AddNode(3, 3);  // rows 3..5
+    grid->AddNode(6, 2);  // rows 6..7
+    grid->InsertChildRow(c.row, c.insertAt);
+    std::vector<String> shown = Column0(*grid);
+    shown.resize(10);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(grid->GetNodeSpan(3), 4);
+    EXPECT_EQ(grid->GetNodeSpan(7), 2);
+    EXPECT_TRUE(grid->CheckGridRules({}, true).empty());
+    grid->ContractNode(3);
+    EXPECT_EQ(grid->Cells(0, 4), "r6") << "the next node's row stays shown";
+  }
+}
+
 // A node's graphic left in another column by a column swap, swapped back into column 0 cell by
 // cell, is a node again, counted like one brought there by a column's move or a paste.
 TEST(GridNodes, ANodeGraphicSwappedIntoColumnZeroCounts) {
