@@ -628,6 +628,26 @@ TEST(GridChildRows, ARowUnderANestedNodeRowJoinsThatNode) {
   }
 }
 
+// A contracted node whose span is cut gives back the rows it hid past the new span: they
+// show, and expanding it shows the rest; none is left hidden with no node to open it.
+TEST(GridNodes, AContractedNodesShorterSpanShowsTheRowsItGivesUp) {
+  for (const bool update : {false, true}) {
+    SCOPED_TRACE(update ? "UpdateNodeSpan" : "SetNodeSpan");
+    auto grid = MakeGrid(3, 10);
+    FillNamed(*grid);
+    grid->AddNode(3, 5);  // rows 3..7
+    grid->ContractNode(3);
+    if (update)
+      grid->UpdateNodeSpan(3, -3);
+    else
+      grid->SetNodeSpan(3, 2);
+    EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 3, 5, 6, 7, 8, 9}));
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    grid->ExpandNode(3);
+    EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  }
+}
+
 // A child row lands inside its parent's span whatever InsertAt asks: a place above the node
 // row or past the span would give the grown span the next node's row and leave the new row
 // outside it (the next node then hid by a contraction of this one).
