@@ -46,7 +46,9 @@ void TRivErodovOzar::InsertChildRow(int ARow, int InsertAt) {
   // parent's row or past its span would give the span a row of another node (or lose its own).
   bool clamped = false;
   if (const int pd = parent >= 0 ? ShownRowOf(parent) : -1; pd >= 0) {
-    const int lo = pd + 1, hi = std::max(lo, NodeSpanEnd(pd) - 1);
+    // A span running to the last row takes a row put in after it.
+    const int end = NodeSpanEnd(pd);
+    const int lo = pd + 1, hi = std::max(lo, end >= RowCount() ? RowCount() : end - 1);
     clamped = at < lo || at > hi;
     at = std::clamp(at, lo, hi);
   }

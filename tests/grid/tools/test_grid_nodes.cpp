@@ -662,6 +662,7 @@ TEST(GridChildRows, AChildRowAskedForOutsideTheSpanLandsAtItsNearerEnd) {
       {3, -1, {"r0", "r1", "r2", "r3", "", "r4", "r5", "r6", "r7", "r8"}},
       {4, 4, {"r0", "r1", "r2", "r3", "r4", "r5", "", "r6", "r7", "r8"}},
       {5, -3, {"r0", "r1", "r2", "r3", "", "r4", "r5", "r6", "r7", "r8"}},
+      {9, 1, {"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "InsertChildRow(" << c.row << ", " << c.insertAt << ")");
@@ -669,13 +670,21 @@ TEST(GridChildRows, AChildRowAskedForOutsideTheSpanLandsAtItsNearerEnd) {
     FillNamed(*grid);
     grid->AddNode(3, 3);  // rows 3..5
     grid->AddNode(6, 2);  // rows 6..7
+    grid->AddNode(8, 2);  // rows 8..9, the last ones
     grid->InsertChildRow(c.row, c.insertAt);
     std::vector<String> shown = Column0(*grid);
     shown.resize(10);
     EXPECT_EQ(shown, c.shown);
+    EXPECT_TRUE(grid->CheckGridRules({}, true).empty());
+    if (c.row == 9) {
+      // Put in after the last row of a span that ends the grid: the new last row, in the span.
+      EXPECT_EQ(grid->RowCount(), 11);
+      EXPECT_EQ(grid->Cells(0, 10), "");
+      EXPECT_EQ(grid->GetNodeSpan(8), 3);
+      continue;
+    }
     EXPECT_EQ(grid->GetNodeSpan(3), 4);
     EXPECT_EQ(grid->GetNodeSpan(7), 2);
-    EXPECT_TRUE(grid->CheckGridRules({}, true).empty());
     grid->ContractNode(3);
     EXPECT_EQ(grid->Cells(0, 4), "r6") << "the next node's row stays shown";
   }
