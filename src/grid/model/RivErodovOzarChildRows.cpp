@@ -46,9 +46,11 @@ void TRivErodovOzar::InsertChildRow(int ARow, int InsertAt) {
   // parent's row or past its span would give the span a row of another node (or lose its own).
   bool clamped = false;
   if (const int pd = parent >= 0 ? ShownRowOf(parent) : -1; pd >= 0) {
-    // A span running to the last row takes a row put in after it.
+    // A span running to the last row takes a row put in after it, and so does one reaching to
+    // the next node row (span 0, not grown) a row put in before that node.
     const int end = NodeSpanEnd(pd);
-    const int lo = pd + 1, hi = std::max(lo, end >= RowCount() ? RowCount() : end - 1);
+    const bool reach = GetNodeSpan(pd) <= 0;
+    const int lo = pd + 1, hi = std::max(lo, end >= RowCount() || reach ? end : end - 1);
     clamped = at < lo || at > hi;
     at = std::clamp(at, lo, hi);
   }

@@ -218,7 +218,9 @@ TCellGraphic* TRivErodovOzar::NodeGraphicOfReal(int ARealRow) {
 
 void TRivErodovOzar::GrowNodeOfReal(int ARealRow, int Delta) {
   if (TCellGraphic* g = NodeGraphicOfReal(ARealRow)) {
-    g->CellIndex = SaturatedSum(g->CellIndex, Delta);
+    // A span of 0 reaches to the next node row, wherever that now lies: it takes the new row
+    // in as it is (grown to 1 it would end at the node's own row).
+    if (g->CellIndex > 0) g->CellIndex = SaturatedSum(g->CellIndex, Delta);
     g->CellErrFrom = SaturatedSum(g->CellErrFrom, Delta);
   }
 }

@@ -628,6 +628,23 @@ TEST(GridChildRows, ARowUnderANestedNodeRowJoinsThatNode) {
   }
 }
 
+// A node of span 0 reaches to the next node row: a child row put in under it is one more row
+// of that reach, not the end of it (a span of 1 would leave the node its own row only).
+TEST(GridChildRows, AChildRowUnderANodeReachingToTheNextNodeKeepsItsReach) {
+  for (const int insertAt : {0, 1}) {
+    SCOPED_TRACE(::testing::Message() << "InsertAt " << insertAt);
+    auto grid = MakeGrid(3, 10);
+    FillNamed(*grid);
+    grid->AddNode(3, 0);  // rows 3..6
+    grid->AddNode(7, 2);
+    grid->InsertChildRow(3, insertAt);
+    EXPECT_EQ(grid->GetNodeSpan(3), 0);
+    grid->ContractNode(3);
+    EXPECT_EQ(Column0(*grid), (std::vector<String>{"r0", "r1", "r2", insertAt == 0 ? "" : "r3", "r7", "r8", "r9"}));
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+  }
+}
+
 // A contracted node whose span is cut gives back the rows it hid past the new span: they
 // show, and expanding it shows the rest; none is left hidden with no node to open it.
 TEST(GridNodes, AContractedNodesShorterSpanShowsTheRowsItGivesUp) {
