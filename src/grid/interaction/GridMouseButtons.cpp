@@ -645,9 +645,10 @@ void TRivErodovOzar::HandleRightButtonDown(TMessage& Message) {
   if (OnRightClickCell) OnRightClickCell(this, ARow, ACol);
   if (URLShow() && URLEdit && IsURLText(Cells(RealColIndex(ACol), ARow)) && ACol >= FixedCols() && ARow >= FixedRows()) {
     // A link in a merged block is the block's: its base becomes current, not a covered cell.
+    // Where the cell cannot become current (a footer row), no other cell's editor opens.
     const TPoint base = ShownBaseCell(ACol, ARow);
     FocusCell(base.X, base.Y);
-    ShowInplaceEdit();
+    if (ShownBaseCell(Col(), Row()) == base) ShowInplaceEdit();
   }
 }
 

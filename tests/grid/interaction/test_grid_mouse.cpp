@@ -922,8 +922,8 @@ TEST_F(GridMousePresses, ARightClickPicksNoFooterRow) {
     }
 }
 
-// A right click on a link in a merged block edits the block: its base becomes current, not
-// the covered cell under the mouse, and what is typed goes into the block.
+// A right click on a link edits the cell it makes current: in a merged block its base, not the
+// covered cell under the mouse, and what is typed goes into the block; in a footer row none.
 TEST_F(GridMousePresses, ARightClickOnALinkInABlockEditsTheBlock) {
   grid->SetOptions(grid->Options() + goEditing);
   grid->SetURLShow(true);
@@ -942,6 +942,18 @@ TEST_F(GridMousePresses, ARightClickOnALinkInABlockEditsTheBlock) {
   EXPECT_TRUE(grid->CheckGridRules().empty());
   grid->SplitCells(3, 5);
   EXPECT_EQ(grid->Cells(4, 6), "4:6") << "the covered cell keeps its own text";
+
+  // A link in a footer row: the row cannot be current, so no editor opens (on no other cell).
+  grid->SetFixedFooters(1);
+  const int last = grid->RowCount() - 1;
+  grid->SetCells(3, last, "http://example.org");
+  grid->FocusCell(2, 2);
+  grid->SetTopRow(last - 5);
+  const TPoint f = Mid(*grid, 3, last);
+  grid->Perform(WM_RBUTTONDOWN, MK_RBUTTON, MakeLParam(f.X, f.Y));
+  grid->Perform(WM_RBUTTONUP, 0, MakeLParam(f.X, f.Y));
+  EXPECT_EQ((TPoint{grid->Col(), grid->Row()}), (TPoint{2, 2}));
+  EXPECT_FALSE(grid->EditorMode()) << "a link in a footer row";
 }
 
 // A grid that edits on double clicks only opens the editor on the cell double-clicked: where
