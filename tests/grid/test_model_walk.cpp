@@ -142,7 +142,8 @@
 //     block; SetColumnHeaders, ClearColumnHeaders, SetRowHeaders, ClearRowHeaders;
 //     HilightInGrid, HilightInCol, HilightInRow, MarkInGrid, MarkInCol, MarkInRow with the tags
 //     left in for a few steps (LeaveTagsStep), then UnHilightInGrid or UnMarkInGrid (hidden
-//     rows and fixed cells too). While they are in, every other step meets the tagged cells
+//     rows too, with the fixed cells or without them: the fixed cells and the header rows a
+//     filter lowered keep theirs until a later removal takes them). While they are in, every other step meets the tagged cells
 //     (edits, undo and redo of them, RemergeColumns, the autosizes, ...) and the grid's texts
 //     are compared without them (WithoutHighlights; a tag around anything but the letter
 //     searched is a difference). Taken out right before the steps whose result carries them

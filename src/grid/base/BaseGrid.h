@@ -252,6 +252,10 @@ class TBaseGrid : public TObjStringGrid {
   // SetCellGraphicObject: a grid whose graphics carry state of their own (a node's rows) lets
   // that state go first.
   virtual void CellGraphicLeaving(int /*ACol*/, int /*ARow*/) {}
+  // The object slot of cell (real column ACol, display row ARow) is about to be emptied without
+  // its object being freed (the slot clears): a grid whose graphics carry state of their own
+  // lets that state go unless the object still stands in another slot (a move copied it).
+  virtual void CellSlotLeaving(int /*ACol*/, int /*ARow*/) {}
   // The graphic of properties that SetCellProperties freed, taken over by no new properties: it
   // is in no cell any more, and a grid that owns its cells' graphics frees it.
   virtual void CellGraphicDropped(TObject* /*Graphic*/) {}

@@ -1794,6 +1794,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void NodeGoes(int ARow);
   // A node's graphic replaced through SetCellGraphicObject takes the node as RemoveNode does.
   void CellGraphicLeaving(int ACol, int ARow) override;
+  // A node's cell emptied by its slot takes the node as RemoveNode does, unless its properties
+  // still stand in another row's cell of column 0 (a move copied them there first).
+  void CellSlotLeaving(int ACol, int ARow) override;
   // Frees a graphic SetCellProperties took out with its cell's properties, unless it is shared.
   void CellGraphicDropped(TObject* Graphic) override;
   // The display row of real row ARow once the contracted nodes that hide it are expanded; -1

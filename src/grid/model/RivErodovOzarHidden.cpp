@@ -204,21 +204,11 @@ void TRivErodovOzar::CoverHiddenRowsOfBlock(int c, int r, int SpanX, int SpanY) 
   if (Props(c, r) == nullptr) return;
   const int from = RealRowIndex(r), to = RealRowIndex(r + SpanY - 1);
   SplitBlocksInHiddenRows(c, SpanX, from, to);
-  const TCellProperties* base = Props(c, r);
   EachHiddenCellOfBlock(FGridItems, from, to, c, SpanX, [&](TGridItem* item, int i, TCellProperties* props) {
     if (props == nullptr) {
+      // Only the block's place, no look: the block shows its base's, and split again the
+      // cell holds what a new cell's properties hold, as a shown cell of the block does.
       props = new TCellProperties(this, i, item->Idx());
-      // The block's look, but not what is the base cell's own: its place, the caller's value,
-      // its read-only flag and editor, its row's node level and its control stay there. Split
-      // again, the hidden cell holds what a new cell's properties hold but for the look.
-      props->Assign(const_cast<TCellProperties*>(base));
-      props->SetOwnerCol(i);
-      props->SetOwnerRow(item->Idx());
-      props->SetCellObject(0);
-      props->SetNodeLevel(0);
-      props->SetControl(nullptr);
-      props->SetReadOnly(false);
-      props->SetEditor(edNormal);
       item->Cells().SetObject(static_cast<size_t>(i), props);
     }
     props->SetIsBaseCell(false);

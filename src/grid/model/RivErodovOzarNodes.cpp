@@ -134,6 +134,14 @@ void TRivErodovOzar::CellGraphicLeaving(int ACol, int ARow) {
   if (ACol == 0 && IsNode(ARow)) NodeGoes(ARow);
 }
 
+void TRivErodovOzar::CellSlotLeaving(int ACol, int ARow) {
+  if (ACol != 0 || !IsNode(ARow)) return;
+  const TObject* slot = GetRawCellObject(0, ARow);
+  for (int r = 0; r < RowCount(); ++r)
+    if (r != ARow && GetRawCellObject(0, r) == slot) return;
+  NodeGoes(ARow);
+}
+
 void TRivErodovOzar::RemoveAllNodes() {
   if (FNumNodes > 0) ExpandAll();
   // ExpandAll starts below the fixed rows: a node shown in their place, every row above it

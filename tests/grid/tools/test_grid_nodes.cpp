@@ -534,10 +534,10 @@ TEST(GridNodes, AGraphicSetOverANodeTakesTheNodeAndShowsItsRows) {
   const struct {
     const char* Name;
     std::function<void(TRivErodovOzar&, int)> Replace;
-    bool FreesTheNode;  // the grid frees the node's graphic with the properties holding it
+    bool FreesTheNode;  // the grid frees the node's graphic (replaced, or with the properties holding it)
   } cases[] = {
       {"none", [](TRivErodovOzar& g, int r) { g.SetCellGraphicObject(0, r, nullptr); }, false},
-      {"another graphic", [](TRivErodovOzar& g, int r) { g.SetCellGraphicObject(0, r, new TCellGraphic()); }, false},
+      {"another graphic", [](TRivErodovOzar& g, int r) { g.SetCellGraphicObject(0, r, new TCellGraphic()); }, true},
       {"new properties", [](TRivErodovOzar& g, int r) { g.SetCellProperties(0, r, new TCellProperties(&g, 0, r)); }, true},
   };
   for (const auto& k : cases)
@@ -555,6 +555,34 @@ TEST(GridNodes, AGraphicSetOverANodeTakesTheNodeAndShowsItsRows) {
       EXPECT_EQ(Level(*grid, 3), 1);
       EXPECT_TRUE(grid->CheckGridRules({}, true).empty());
     }
+}
+
+// A node's cell emptied by its slot leaves the object to the caller, who took it: the node
+// leaves the grid as RemoveNode takes it, the rows a contracted one hid come back and the count
+// drops. A node whose slot a move copied into another row first stays a node there.
+TEST(GridNodes, ANodesCellClearedByItsSlotTakesTheNodeUnlessItMoved) {
+  for (const int row : {1, 2})
+    for (const bool contracted : {false, true}) {
+      SCOPED_TRACE(std::string(contracted ? "contracted" : "expanded") + " node in row " + std::to_string(row));
+      auto grid = NestedGrid();
+      if (contracted) grid->ContractNode(row);
+      std::unique_ptr<TObject> props(grid->GetRawCellObject(0, row));
+      std::unique_ptr<TObject> node(grid->GetCellGraphicObject(0, row));
+      grid->ClearCellAndObject(0, row);
+      std::vector<String> names = Names({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+      names[static_cast<size_t>(row)] = "";
+      EXPECT_EQ(Column0(*grid), names);
+      EXPECT_EQ(grid->NumNodes(), 1);
+      EXPECT_FALSE(grid->IsNode(row));
+      EXPECT_TRUE(grid->CheckGridRules().empty());
+    }
+  auto grid = NestedGrid();
+  grid->SetRawCell(0, 7, grid->GetRawCell(0, 2));
+  grid->SetRawCellObject(0, 7, grid->GetRawCellObject(0, 2));
+  grid->ClearCellAndObject(0, 2);
+  EXPECT_EQ(grid->NumNodes(), 2);
+  EXPECT_TRUE(grid->IsNode(7));
+  EXPECT_FALSE(grid->IsNode(2));
 }
 
 }  // namespace
