@@ -137,11 +137,11 @@ bool TRivErodovOzar::CellControlPress(int ACol, int ARow, int X, int Y) {
     RepaintCell(ACol, ARow);
   } else if (type == "CHECK") {
     value = UpperCase(value) == "TRUE" ? "FALSE" : "TRUE";
-    if (SetHTMLControlValue(text, hit.ControlID, value)) SetCellsTagged(realCol, ARow, text, TextTagged(realCol, ARow));
+    if (SetHTMLControlValue(text, hit.ControlID, value)) SetCells(realCol, ARow, text);
   } else if (type == "RADIO") {
     text = ClearHTMLRadioControls(text);
     value = "TRUE";
-    if (SetHTMLControlValue(text, hit.ControlID, value)) SetCellsTagged(realCol, ARow, text, TextTagged(realCol, ARow));
+    if (SetHTMLControlValue(text, hit.ControlID, value)) SetCells(realCol, ARow, text);
   }
   if (OnControlClick) OnControlClick(this, ARow, ACol, hit.ControlID, type, value);
   if (IsEditType(type) || type == "COMBO")
@@ -220,9 +220,7 @@ void TRivErodovOzar::EndCellControlEdit(TObject*) {
   // FCtrlXY holds the real column: hidden columns count.
   if (FCtrlXY.X >= 0 && FCtrlXY.X < AllColCount() && FCtrlXY.Y >= 0 && FCtrlXY.Y < RowCount()) {
     String text = Cells(FCtrlXY.X, FCtrlXY.Y);
-    // The control's value is all that changes: the rest of the text, a search's tags among
-    // it, stays the grid's as it was.
-    if (SetHTMLControlValue(text, FCtrlID, value)) SetCellsTagged(FCtrlXY.X, FCtrlXY.Y, text, TextTagged(FCtrlXY.X, FCtrlXY.Y));
+    if (SetHTMLControlValue(text, FCtrlID, value)) SetCells(FCtrlXY.X, FCtrlXY.Y, text);
   }
   if (OnControlEditDone) OnControlEditDone(this, FCtrlXY.Y, FCtrlXY.X, FCtrlID, FCtrlType, value);
   FCtrlType.clear();
