@@ -54,6 +54,10 @@ class TBaseGrid : public TObjStringGrid {
   bool TextTagged(int ACol, int ARow) const;
   bool BlockTagged(int ACol, int ARow) const;
   void SetBlockTagged(int ACol, int ARow, bool Tagged);
+  // SetCells for a text the grid read from this cell itself and writes back (an editor's Escape,
+  // a refused edit, a checker that changed nothing): the flag it had goes with it, where SetCells
+  // writes. SetCells itself writes a caller's text, never tagged.
+  void SetCellsTagged(int ACol, int ARow, const String& Value, bool Tagged);
   // Text read from the cell as it was before the grid tagged it: the tags come out only where
   // the grid put them, so a text that holds such a tag of its own is kept as it is.
   String UntaggedText(int ACol, int ARow, const String& Text) const;

@@ -2253,12 +2253,19 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The current cell's stored text, and its write; on a cell a merged block covers, its base
   // cell's (the covered cell's own slot keeps a text the block does not show).
   String CurrentCell();
+  bool CurrentCellTagged();
   void SetCurrentCell(const String& Value);
+  // The open editor's text into the current cell (its base), as WriteEditedText writes it.
+  void SetCurrentCellFromEditor(const String& Value);
   // The same cell's display text (through the display hooks), and its write as the editor
   // writes (OnSetEditText fires).
   String GetCurrentCellText();
   void SetCurrentCellText(const String& Value);
   virtual void SetEditCellText(int ACol, int ARow, const String& Value);
+  // An editor's text into its cell: exactly the text the cell had when the edit began (FCellCache:
+  // Escape puts it back, an edit that changed nothing leaves it) is no new value and goes back
+  // with the flag it had; any other text is the user's.
+  void WriteEditedText(int ACol, int ARow, const String& Value);
   // Escape during an edit: the text the current cell had when editing began goes back.
   virtual void RestoreCellCache();
   virtual void DoGetEditorProp(int ACol, int ARow, TObject* AEditLink);
@@ -2437,6 +2444,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The edit's undo step, kept at the cell's block base (real column, display row given).
   void RegisterEditUndo(int ACol, int ARow, const String& OldValue, const String& NewValue);
   void ReturnToCell(int ACol, int ARow);
+  void KeepOldCellFlag(int ACol, int ARow);
   void ShowInvalidEntryBalloon();
   int SortedRowStartingWith(const String& Text);
   // Tab stops and the steps of the Tab navigation.
@@ -2453,6 +2461,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void RepaintBlinkingCells();
 
   String FCellCache;
+  // Whether FCellCache holds tags the grid wrote (its cell was flagged so).
+  bool FCellCacheTagged = false;
   String FEditText;
   String FOldCellText;
   // Whether FOldCellText holds tags the grid wrote (its cell was flagged so).
