@@ -121,7 +121,8 @@ TEST(BinaryStream, NodeCellsReadKeepTheLevelsTheirNodesMake) {
       {"the contracted inner node and the row after it lower down", true, Rect(0, 2, 2, 3), TPoint{0, 5}, 7, "2",
        "01234524", "01221011"},
       {"the whole grid", false, Rect(-1, -1, -1, -1), TPoint{0, 0}, 8, "", "01234567", "01221000"},
-      {"the whole grid, the inner node contracted", true, Rect(-1, -1, -1, -1), TPoint{0, 0}, 7, "2", "0124567",
+      // The whole read leaves out the row the inner node hid: closed over none of its rows, it opens.
+      {"the whole grid, the inner node contracted", true, Rect(-1, -1, -1, -1), TPoint{0, 0}, 7, "", "0124567",
        "0121000"},
   };
   for (const Case& k : cases) {
