@@ -63,7 +63,10 @@ bool TRivErodovOzar::ValidateCell(const String& NewValue) {
         // no change.
         // Only the tags the grid wrote come off: a "<e>" typed into the cell is text.
         const String oldValue = FOldCellTagged ? WithoutHighlights(FOldCellText) : FOldCellText;
-        const auto differs = [&](const String& V) { return V != oldValue && V != FOldCellText; };
+        // The tagged text itself is no change only where the editor holds it as stored; typed
+        // into an editor that shows the text without the tags, it is the user's own.
+        const bool storedShown = !FOldCellTagged || EditorHoldsStoredText();
+        const auto differs = [&](const String& V) { return V != oldValue && (V != FOldCellText || !storedShown); };
         const bool changed = differs(NewValue);
         if (!changed && !AlwaysValidate) return;
         const bool rowWasModified = IsRowModified(r);
@@ -92,7 +95,7 @@ bool TRivErodovOzar::ValidateCell(const String& NewValue) {
         if (valid) {
           // A value that is exactly the text the cell had (validated all the same) goes back
           // with the flag it had: a search's tags in it stay the grid's.
-          const bool same = value == FOldCellText;
+          const bool same = value == FOldCellText && storedShown;
           SetCells(c, r, value);
           const TPoint base = BaseCell(c, r);
           if (base.X != c || base.Y != r) SetCells(base.X, base.Y, value);

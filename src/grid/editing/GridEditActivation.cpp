@@ -344,7 +344,7 @@ void TRivErodovOzar::SetEditCellText(int ACol, int ARow, const String& Value) {
 }
 
 void TRivErodovOzar::WriteEditedText(int ACol, int ARow, const String& Value) {
-  if (Value == FCellCache)
+  if (Value == FCellCache && EditorHoldsStoredText())
     SetCellsTagged(ACol, ARow, Value, FCellCacheTagged);
   else
     SetCells(ACol, ARow, Value);

@@ -47,12 +47,18 @@ void TEditLink::Notification(TComponent* AComponent, TOperation Operation) {
 void TEditLink::EditKeyDown(TObject*, Word& Key, TShiftState Shift) {
   TRivErodovOzar* grid = FOwner;
   if (grid == nullptr || !IsEndingKey(*this, Key)) return;
-  if (Key == VK_ESCAPE) SetEditorValue(grid->FCellCache);
-  // The grid takes the focus first: the control's exit then only writes its value.
-  FForcedExit = true;
-  if (grid->CanFocus()) grid->SetFocus();
-  FForcedExit = false;
-  grid->HideInplaceEdit();
+  const auto end = [&] {
+    if (Key == VK_ESCAPE) SetEditorValue(grid->FCellCache);
+    // The grid takes the focus first: the control's exit then only writes its value.
+    FForcedExit = true;
+    if (grid->CanFocus()) grid->SetFocus();
+    FForcedExit = false;
+    grid->HideInplaceEdit();
+  };
+  if (Key == VK_ESCAPE)
+    grid->PutBackCellCache(end);
+  else
+    end();
   if (Key == VK_RETURN && grid->FLastValidation && grid->Navigation()->AdvanceOnEnter) {
     grid->AdvanceEdit(grid->Col(), grid->Row(), false, false, !Shift.Contains(ssShift), true, false);
     Key = 0;

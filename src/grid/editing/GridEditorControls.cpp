@@ -106,7 +106,7 @@ void TGridSpin::KeyDown(Word& Key, TShiftState Shift) {
   }
   if (Key == VK_ESCAPE) {
     FGrid->CancelSpecialEdit();
-    SetText(FGrid->FCellCache);
+    FGrid->PutBackCellCache([&] { SetText(FGrid->FCellCache); });
   } else {
     if (!FGrid->ValidateSpecialEdit(Text())) {
       SetText(FGrid->CurrentCell());
@@ -429,7 +429,7 @@ void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift) {
   }
   if (key == VK_ESCAPE) {
     FGrid->CancelSpecialEdit();
-    SetText(FGrid->FCellCache);
+    FGrid->PutBackCellCache([&] { SetText(FGrid->FCellCache); });
     // A paste wrote the cell at once: Escape takes that back too.
     if (FGrid->CurrentCell() != FGrid->FCellCache || FGrid->CurrentCellTagged() != FGrid->FCellCacheTagged)
       FGrid->RestoreCellCache();

@@ -63,8 +63,10 @@ void TRivInplaceEdit::HandleKeyDownMessage(TMessage& Message) {
   if (key == VK_ESCAPE) {
     // The cell gets back its text as it was, also one its mask would not take as it stands.
     if (IsMasked()) SetEditMask("");
-    SetText(FGrid->FCellCache);
-    FGrid->HideInplaceEdit();
+    FGrid->PutBackCellCache([&] {
+      SetText(FGrid->FCellCache);
+      FGrid->HideInplaceEdit();
+    });
   }
   const bool multiLine = FGrid->WordWrap() || FGrid->Multilinecells;
   if (key == VK_RETURN && ctrl && !(nav->AllowCtrlEnter && multiLine)) {

@@ -2463,6 +2463,27 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   String FCellCache;
   // Whether FCellCache holds tags the grid wrote (its cell was flagged so).
   bool FCellCacheTagged = false;
+  // The editor holds FCellCache because the grid put it back there (Escape), not because the
+  // user typed it.
+  bool FCellCacheInEditor = false;
+  // Whether the editor's text is the cell's stored text, the grid's tags included: it shows
+  // them (EditWithTags) or the grid has just put that text back. Otherwise the editor shows the
+  // text without the grid's tags, and the very tagged text in it is one the user typed.
+  bool EditorHoldsStoredText() const { return EditWithTags || FCellCacheInEditor; }
+  // Puts FCellCache back into an editor (Escape) and ends the edit; the text written on the
+  // way goes back as the grid's, flag and all.
+  template <class F>
+  void PutBackCellCache(F&& Put) {
+    const bool was = FCellCacheInEditor;
+    FCellCacheInEditor = true;
+    try {
+      Put();
+    } catch (...) {
+      FCellCacheInEditor = was;
+      throw;
+    }
+    FCellCacheInEditor = was;
+  }
   String FEditText;
   String FOldCellText;
   // Whether FOldCellText holds tags the grid wrote (its cell was flagged so).

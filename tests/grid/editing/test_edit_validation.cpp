@@ -308,6 +308,30 @@ TEST_F(EditValidation, EscapeAndARefusedValueLeaveASearchsTagsRemovable) {
     }
 }
 
+// A user who types, as text of their own, exactly the tagged text a search left in the cell
+// writes their own text: taking the search's tags out leaves it as typed.
+TEST_F(EditValidation, ATypedTextEqualToTheTaggedOneIsTheUsers) {
+  for (const bool mark : {false, true})
+    for (const Word key : {Word(VK_RETURN), Word(VK_DOWN)}) {
+      SCOPED_TRACE(String(mark ? "mark" : "highlight") + (key == VK_RETURN ? ", Enter" : ", Down"));
+      grid->SetCells(2, 1, "ab");
+      if (mark) grid->MarkInCell(true, 2, 1, "b");
+      else grid->HilightInCell(true, 2, 1, "b");
+      const String tagged = grid->Cells(2, 1);
+      ASSERT_TRUE(grid->TextTagged(2, 1));
+      GoTo(2, 1);
+      Type(tagged);
+      Press(key);
+      EXPECT_FALSE(EditorShown());
+      EXPECT_EQ(grid->Cells(2, 1), tagged);
+      EXPECT_FALSE(grid->TextTagged(2, 1));
+      grid->UnHilightInGrid(false);
+      grid->UnMarkInGrid(false);
+      EXPECT_EQ(grid->Cells(2, 1), tagged);
+      EXPECT_EQ(grid->CheckGridRules(), std::vector<String>());
+    }
+}
+
 TEST_F(EditValidation, AValidationStartedInsideAnotherAnswersAtOnce) {
   bool inner = false;
   grid->OnCellValidate = [&](TObject*, int, int, String&, bool&) { inner = grid->ValidateCell("other"); };
