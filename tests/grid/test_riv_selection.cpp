@@ -496,7 +496,9 @@ TEST_F(Selection, RowFlagsOfCutRowsStayOffTheHiddenRowsMovedUp) {
     check("cut rows back", 8);
     grid->UnHideRowsAll();
     check("hidden rows shown", 10);
-    if (modified) EXPECT_EQ(grid->ModifiedRowCount(), 2);
+    if (modified) {
+      EXPECT_EQ(grid->ModifiedRowCount(), 2);
+    }
   }
 }
 
@@ -522,7 +524,9 @@ TEST_F(Selection, SearchingTheSelectionFindsABlockWhoseBaseLiesOutside) {
     grid->SetSelection(c.sel);
     const TPoint first = grid->Find(TPoint{-1, -1}, "blk", c.params);
     EXPECT_EQ(first, c.found);
-    if (first.X >= 0) EXPECT_EQ(grid->Find(first, "blk", c.params), (TPoint{-1, -1})) << "found once";
+    if (first.X >= 0) {
+      EXPECT_EQ(grid->Find(first, "blk", c.params), (TPoint{-1, -1})) << "found once";
+    }
   }
 }
 
@@ -587,7 +591,9 @@ TEST_F(Selection, RowFlagsStayWithTheirRecordsThroughHidingAndShowing) {
       way.show(*grid);
       ASSERT_EQ(grid->RowCount(), 10);
       check("shown");
-      if (modified) EXPECT_EQ(grid->ModifiedRowCount(), 4);
+      if (modified) {
+        EXPECT_EQ(grid->ModifiedRowCount(), 4);
+      }
     }
   }
 }
