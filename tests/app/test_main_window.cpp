@@ -249,6 +249,8 @@ TEST(ProgramForms, AFormMadeBeforeTheProgramOutlivesItsTest) {
   EXPECT_TRUE(stayed);
   if (!stayed) (void)kept.release();  // freed already: not again
   before.push_back(kept.get());
-  if (stayed) EXPECT_EQ(forms, before);
+  if (stayed) {
+    EXPECT_EQ(forms, before);
+  }
   EXPECT_EQ(Zorvan, nullptr);
 }

@@ -322,7 +322,9 @@ TEST_F(RoundTrips, AWorkbookAnotherProgramWrote) {
     // Widths too, but for the column wider than a sheet keeps (255 characters), which comes
     // back at that width.
     for (int col = 0; col < g->ColCount(); ++col)
-      if (g->ColWidths(col) < 1700) EXPECT_EQ(back->ColWidths(col), g->ColWidths(col)) << col;
+      if (g->ColWidths(col) < 1700) {
+        EXPECT_EQ(back->ColWidths(col), g->ColWidths(col)) << col;
+      }
       else EXPECT_EQ(back->ColWidths(col), RoundHalfEven(255 * 7.0) + g->XYOffset().X) << col;
   }
 }

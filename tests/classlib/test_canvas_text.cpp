@@ -295,7 +295,9 @@ TEST(CanvasText, EditControlFormatLeavesOutALineTheBoxCutsAtItsFoot) {
     s.Canvas()->DrawText("\u0130\u0130 \u011E\u011E \u00C7\u00C7", box, format);
     const TRect ink = s.Ink();
     EXPECT_GT(ink.Right, 0);
-    if (format & DT_EDITCONTROL) EXPECT_LE(ink.Bottom, 5 + line);
+    if (format & DT_EDITCONTROL) {
+      EXPECT_LE(ink.Bottom, 5 + line);
+    }
     else EXPECT_GT(ink.Bottom, 5 + line);  // as before: the cut line's top shows
     Surface tiny;
     TRect small = Rect(10, 5, 60, 5 + line / 2);

@@ -270,7 +270,9 @@ TEST(CellCheckBoxes, RowCheckBoxesStayWithTheirRowsOverAHiddenRow) {
       grid->UnSelectRows(0, grid->RowCount());
       const auto tick = [&](const String& Name) {
         for (int r = 1; r < grid->RowCount(); ++r)
-          if (grid->Cells(0, r) == Name) ASSERT_TRUE(grid->SetCheckBoxStateNotify(0, r, true));
+          if (grid->Cells(0, r) == Name) {
+            ASSERT_TRUE(grid->SetCheckBoxStateNotify(0, r, true));
+          }
       };
       if (tickFirst) tick("r2"), tick("r5");
       grid->HideRow(1);

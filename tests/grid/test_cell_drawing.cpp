@@ -639,6 +639,8 @@ TEST(CellDrawing, ErrorWaveStartingFarPastTheTextIsDrawnAfterIt) {
     SCOPED_TRACE(std::to_string(k.Start) + "+" + std::to_string(k.Count));
     ASSERT_GT(ink.Width(), 0);
     EXPECT_LE(ink.Right, 5 + end + 8);
-    if (k.Start > 3) EXPECT_NEAR(ink.Left, 5 + end, 2);
+    if (k.Start > 3) {
+      EXPECT_NEAR(ink.Left, 5 + end, 2);
+    }
   }
 }

@@ -676,7 +676,9 @@ TEST(CellAttributes, OperationsKeepTheGridRules) {
     grid->SetColCount(6);
     grid->SetRowCount(8);
     String comment;
-    if (c >= 0 && r >= 0) EXPECT_FALSE(grid->IsComment(c, r, comment));
+    if (c >= 0 && r >= 0) {
+      EXPECT_FALSE(grid->IsComment(c, r, comment));
+    }
     EXPECT_EQ(grid->AllColCount(), 6);
   }
   EXPECT_EQ(LiveCounts(), before);

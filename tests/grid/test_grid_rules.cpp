@@ -1051,8 +1051,12 @@ TEST(GridRules, ColumnChangesKeepTheRulesUnderStandingFilters) {
   for (const auto& [name, step] : steps) {
     step(*grid);
     EXPECT_EQ(Rules(*grid), "") << name;
-    if (String(name) == "group") EXPECT_GE(grid->GroupColumn(), 0) << "the grouping stands over the steps after it";
-    if (grid->GroupColumn() < 0) EXPECT_EQ(grid->AllRowCount(), allRows) << name << ": a record went";
+    if (String(name) == "group") {
+      EXPECT_GE(grid->GroupColumn(), 0) << "the grouping stands over the steps after it";
+    }
+    if (grid->GroupColumn() < 0) {
+      EXPECT_EQ(grid->AllRowCount(), allRows) << name << ": a record went";
+    }
   }
   grid->RemoveAllFilters();
   grid->UnHideRowsAll();

@@ -186,7 +186,9 @@ TEST(MergedCells, PropertiesGivenToACellOfABlockKeepItWhole) {
     g.MergeCells(1, 1, 3, 2);
     auto* given = k.None ? nullptr : new TCellProperties(&g, k.Col, k.Row);
     g.SetCellProperties(k.Col, k.Row, given);
-    if (given != nullptr) EXPECT_EQ(g.GetRawCellObject(k.Col, k.Row), given);
+    if (given != nullptr) {
+      EXPECT_EQ(g.GetRawCellObject(k.Col, k.Row), given);
+    }
     for (int c = 1; c <= 3; ++c)
       for (int r = 1; r <= 2; ++r) {
         EXPECT_TRUE(g.IsMergedCell(c, r)) << c << "," << r;

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <limits>
+#include <map>
 
 #include <memory>
 #include <set>
@@ -374,6 +375,37 @@ TEST_F(Selection, Checks) {
   EXPECT_EQ(grid->Cells(3, 2), "OK");
 }
 
+// The checker checks the user's text, without the grid's highlight; a corrected text is the
+// user's, and taking the highlight out later leaves it as corrected. A text it leaves as it was
+// keeps its highlight.
+TEST_F(Selection, TheCheckerChecksAHighlightedCellsOwnText) {
+  class TSeeingChecker : public TUpperChecker {
+   public:
+    using TUpperChecker::TUpperChecker;
+    String Correct(int ACol, int ARow, const String& s) override {
+      Seen[{ACol, ARow}] = s;
+      return TUpperChecker::Correct(ACol, ARow, s);
+    }
+    std::map<std::pair<int, int>, String> Seen;
+  } checker(nullptr);
+  checker.UseCorrect = true;
+  grid->SetCellChecker(&checker);
+  grid->SetCells(1, 1, "a<b ok");
+  grid->SetCells(2, 1, "OK");
+  grid->HilightInGrid(false, false, "ok");
+  ASSERT_NE(grid->Cells(1, 1), "a<b ok");
+  ASSERT_NE(grid->Cells(2, 1), "OK");
+  EXPECT_TRUE(grid->CheckCell(2, 1));
+  EXPECT_FALSE(grid->CheckCell(1, 1));
+  EXPECT_EQ(checker.Seen[std::make_pair(1, 1)], "a<b ok");
+  EXPECT_EQ(checker.Seen[std::make_pair(2, 1)], "OK");
+  EXPECT_EQ(grid->Cells(1, 1), "A<B OK");
+  EXPECT_NE(grid->Cells(2, 1), "OK") << "still highlighted";
+  grid->UnHilightInGrid(false);
+  EXPECT_EQ(grid->Cells(1, 1), "A<B OK");
+  EXPECT_EQ(grid->Cells(2, 1), "OK");
+}
+
 // A merged block is one cell to the checker: its text is corrected and marked once, not once per
 // cell the block covers.
 TEST_F(Selection, AMergedBlockIsCheckedOnce) {
@@ -464,7 +496,9 @@ TEST_F(Selection, RowFlagsOfCutRowsStayOffTheHiddenRowsMovedUp) {
     check("cut rows back", 8);
     grid->UnHideRowsAll();
     check("hidden rows shown", 10);
-    if (modified) EXPECT_EQ(grid->ModifiedRowCount(), 2);
+    if (modified) {
+      EXPECT_EQ(grid->ModifiedRowCount(), 2);
+    }
   }
 }
 
@@ -490,7 +524,9 @@ TEST_F(Selection, SearchingTheSelectionFindsABlockWhoseBaseLiesOutside) {
     grid->SetSelection(c.sel);
     const TPoint first = grid->Find(TPoint{-1, -1}, "blk", c.params);
     EXPECT_EQ(first, c.found);
-    if (first.X >= 0) EXPECT_EQ(grid->Find(first, "blk", c.params), (TPoint{-1, -1})) << "found once";
+    if (first.X >= 0) {
+      EXPECT_EQ(grid->Find(first, "blk", c.params), (TPoint{-1, -1})) << "found once";
+    }
   }
 }
 
@@ -555,7 +591,9 @@ TEST_F(Selection, RowFlagsStayWithTheirRecordsThroughHidingAndShowing) {
       way.show(*grid);
       ASSERT_EQ(grid->RowCount(), 10);
       check("shown");
-      if (modified) EXPECT_EQ(grid->ModifiedRowCount(), 4);
+      if (modified) {
+        EXPECT_EQ(grid->ModifiedRowCount(), 4);
+      }
     }
   }
 }

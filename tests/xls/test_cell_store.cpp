@@ -287,7 +287,9 @@ TEST(CellStore, FarRowsCostWhatTheyHold) {
   }));
   std::unique_ptr<TWorkbook> book;
   const uint64_t rise = PeakMemoryRise([&] { book = LoadWorkbook(compound); });
-  if (PeakMemoryMeasurable()) EXPECT_LT(rise, uint64_t{8} << 20);
+  if (PeakMemoryMeasurable()) {
+    EXPECT_LT(rise, uint64_t{8} << 20);
+  }
   ASSERT_EQ(book->Sheets().Count(), 40);
   EXPECT_EQ(book->WorkSheetAt(39).Cells().CellList().GetValue(65535, 0).Value.AsDouble(), 39.5);
 

@@ -3,6 +3,8 @@
 // end of their edit, which rewrites the control's VALUE in the cell.
 #include "grid/interaction/GridCellControlEditors.h"
 
+#include <functional>
+
 #include "classlib/Bitmap.h"
 #include "classlib/WinApi.h"
 #include "grid/base/HTMLEngine.h"
@@ -108,6 +110,24 @@ bool TRivErodovOzar::HitHTMLCell(int ACol, int ARow, int X, int Y, const String&
   return RenderHTMLText(measure.Canvas(), text, r, params, Result);
 }
 
+namespace {
+// A control's write changes the user's text, of which the grid's highlight and mark tags are no
+// part: the change is made to the text without them, and that is what taking them out later
+// must give back. The tags stay (the cell stays highlighted) where the changed tagged text gives
+// exactly that once they are out; otherwise the user's changed text is written without them.
+void WriteControlChange(TRivErodovOzar& Grid, int RealCol, int ARow, const std::function<bool(String&)>& Change) {
+  const String stored = Grid.Cells(RealCol, ARow);
+  const bool tagged = Grid.TextTagged(RealCol, ARow);
+  String plain = tagged ? WithoutHighlights(stored) : stored;
+  if (!Change(plain)) return;
+  String kept = stored;
+  if (tagged && Change(kept) && HoldsHighlightOrMark(kept) && WithoutHighlights(kept) == plain)
+    Grid.SetCellsTagged(RealCol, ARow, kept, true);
+  else
+    Grid.SetCells(RealCol, ARow, plain);
+}
+}  // namespace
+
 void TRivErodovOzar::ActivateHTMLControl(int ACol, int ARow, const String& AfterID) {
   const int realCol = ToReal(GridIndex::DisplayCol(ACol)).Value;
   const String text = Cells(realCol, ARow);
@@ -129,16 +149,6 @@ bool TRivErodovOzar::CellControlPress(int ACol, int ARow, int X, int Y) {
   if (!allowed) return false;
   if (FCtrlEditing) EndCellControlEdit(nullptr);
   const String type = UpperCase(hit.ControlType);
-  String text = Cells(realCol, ARow);
-  const String before = text;
-  const bool tagged = TextTagged(realCol, ARow);
-  // A text the control's write leaves as it was goes back as the grid's, flag and all.
-  const auto write = [&] {
-    if (text == before)
-      SetCellsTagged(realCol, ARow, text, tagged);
-    else
-      SetCells(realCol, ARow, text);
-  };
   String value = hit.ControlValue;
   if (type == "BUTTON") {
     FCtrlXY = TPoint{realCol, ARow};
@@ -146,11 +156,13 @@ bool TRivErodovOzar::CellControlPress(int ACol, int ARow, int X, int Y) {
     RepaintCell(ACol, ARow);
   } else if (type == "CHECK") {
     value = UpperCase(value) == "TRUE" ? "FALSE" : "TRUE";
-    if (SetHTMLControlValue(text, hit.ControlID, value)) write();
+    WriteControlChange(*this, realCol, ARow, [&](String& S) { return SetHTMLControlValue(S, hit.ControlID, value); });
   } else if (type == "RADIO") {
-    text = ClearHTMLRadioControls(text);
     value = "TRUE";
-    if (SetHTMLControlValue(text, hit.ControlID, value)) write();
+    WriteControlChange(*this, realCol, ARow, [&](String& S) {
+      S = ClearHTMLRadioControls(S);
+      return SetHTMLControlValue(S, hit.ControlID, value);
+    });
   }
   if (OnControlClick) OnControlClick(this, ARow, ACol, hit.ControlID, type, value);
   if (IsEditType(type) || type == "COMBO")
@@ -228,15 +240,7 @@ void TRivErodovOzar::EndCellControlEdit(TObject*) {
   }
   // FCtrlXY holds the real column: hidden columns count.
   if (FCtrlXY.X >= 0 && FCtrlXY.X < AllColCount() && FCtrlXY.Y >= 0 && FCtrlXY.Y < RowCount()) {
-    String text = Cells(FCtrlXY.X, FCtrlXY.Y);
-    const String before = text;
-    const bool tagged = TextTagged(FCtrlXY.X, FCtrlXY.Y);
-    if (SetHTMLControlValue(text, FCtrlID, value)) {
-      if (text == before)
-        SetCellsTagged(FCtrlXY.X, FCtrlXY.Y, text, tagged);
-      else
-        SetCells(FCtrlXY.X, FCtrlXY.Y, text);
-    }
+    WriteControlChange(*this, FCtrlXY.X, FCtrlXY.Y, [&](String& S) { return SetHTMLControlValue(S, FCtrlID, value); });
   }
   if (OnControlEditDone) OnControlEditDone(this, FCtrlXY.Y, FCtrlXY.X, FCtrlID, FCtrlType, value);
   FCtrlType.clear();

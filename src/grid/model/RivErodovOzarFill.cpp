@@ -3,6 +3,7 @@
 #include <set>
 
 #include "classlib/Random.h"
+#include "grid/base/HTMLTextOperations.h"
 #include "grid/model/RivErodovOzar.h"
 
 TRect TRivErodovOzar::FillRange(bool DoFixed) const {
@@ -59,15 +60,18 @@ void TRivErodovOzar::LinearFill(bool DoFixed) {
 bool TRivErodovOzar::CheckCell(int ACol, int ARow) {
   if (FCellChecker == nullptr) return true;
   const int real = ToReal(GridIndex::DisplayCol(ACol)).Value;
-  const String before = Cells(real, ARow);
+  const String stored = Cells(real, ARow);
   const bool tagged = TextTagged(real, ARow);
+  // The checker checks the user's text: the grid's highlight and mark tags are no part of it.
+  const String before = tagged ? WithoutHighlights(stored) : stored;
   if (FCellChecker->GotoCell) GotoCell(ACol, ARow);
   String text = before;
   if (FCellChecker->UseCorrect) text = FCellChecker->Correct(ACol, ARow, text);
   if (FCellChecker->UseMarkError) text = FCellChecker->MarkError(ACol, ARow, text);
-  // A text the checker left as it was is the cell's own, flag and all.
+  // A text the checker left as it was is the cell's own, tags and flag and all. A changed one is
+  // the user's text, written without the tags: where they belonged in it the grid cannot tell.
   if (text == before)
-    SetCellsTagged(real, ARow, text, tagged);
+    SetCellsTagged(real, ARow, stored, tagged);
   else
     SetCells(real, ARow, text);
   return text == before;

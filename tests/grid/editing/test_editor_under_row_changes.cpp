@@ -1036,7 +1036,9 @@ TEST_F(EditorUnderRowChanges, AnEditUnderAContractedNodeEndsValidatedInItsOwnRec
   undo->Undo();
   EXPECT_EQ(grid->Cells(2, 3), "2:3");
   for (int r = 1; r < grid->RowCount(); ++r)
-    if (r != 3) EXPECT_EQ(grid->Cells(2, r), "2:" + IntToStr(r)) << "row " << r;
+    if (r != 3) {
+      EXPECT_EQ(grid->Cells(2, r), "2:" + IntToStr(r)) << "row " << r;
+    }
   grid->SetUndoRedo(nullptr);
 }
 

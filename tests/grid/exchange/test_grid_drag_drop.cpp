@@ -615,7 +615,9 @@ TEST(GridDropSource, ThePictureOfTheCellsOrTheColumnsButtonFollowsTheDragAndGoes
       EXPECT_NE(shown, nullptr);
       if (shown == nullptr) return DRAGDROP_S_CANCEL;
       EXPECT_TRUE(shown->Visible());
-      if (column) EXPECT_EQ(grid->MoveButton->Caption(), "head");
+      if (column) {
+        EXPECT_EQ(grid->MoveButton->Caption(), "head");
+      }
       else {
         EXPECT_EQ(grid->MoveForm->Height(), grid->CellRect(1, 3).Bottom - grid->CellRect(1, 2).Top + 1);
         // The picture shows the cells as the grid draws them.

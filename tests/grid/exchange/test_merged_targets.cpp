@@ -418,8 +418,12 @@ TEST(MergedTarget, PartOfABlockLandsAsABlockInsideThePlaceOfTheDrop) {
       for (int c = 0; c < 6; ++c) {
         const bool landed = c >= 1 && c <= 2 && r >= 4 && r <= 5;
         const bool block = c >= k.BlockThere.Left && c <= k.BlockThere.Right && r >= k.BlockThere.Top && r <= k.BlockThere.Bottom;
-        if (!landed) EXPECT_EQ(grid->Cells(c, r), "t" + IntToStr(c) + ":" + IntToStr(r)) << c << "," << r;
-        if (block) EXPECT_EQ(grid->Cells(c, r), "B") << c << "," << r;
+        if (!landed) {
+          EXPECT_EQ(grid->Cells(c, r), "t" + IntToStr(c) + ":" + IntToStr(r)) << c << "," << r;
+        }
+        if (block) {
+          EXPECT_EQ(grid->Cells(c, r), "B") << c << "," << r;
+        }
         const bool merged = block && k.BlockThere.Right + k.BlockThere.Bottom > k.BlockThere.Left + k.BlockThere.Top;
         EXPECT_EQ(grid->IsMergedCell(c, r), merged) << c << "," << r;
       }

@@ -156,7 +156,9 @@ TEST(SavedCellText, AUserTextHoldingTagsIsSavedAsItIs) {
       EXPECT_EQ(grid->Cells(1, 1), user);
       const String saved = out.Read(*grid, path);
       EXPECT_NE(saved.find(user), String::npos) << saved;
-      if (String(out.Name) != "undo") EXPECT_NE(saved.find("a < b"), String::npos) << saved;
+      if (String(out.Name) != "undo") {
+        EXPECT_NE(saved.find("a < b"), String::npos) << saved;
+      }
     }
   std::remove(path.c_str());
 }

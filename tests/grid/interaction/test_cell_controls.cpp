@@ -7,6 +7,7 @@
 
 #include "classlib/Bitmap.h"
 #include "grid/base/HTMLEngine.h"
+#include "grid/base/HTMLTextOperations.h"
 #include "grid/interaction/GridCellControlEditors.h"
 
 namespace {
@@ -301,6 +302,64 @@ TEST_F(CellControlTest, AControlEditEndsInItsOwnCellWhenRowsOrColumnsMoveOrTheVi
       }
     EXPECT_EQ(seen, 2);
   }
+}
+
+// A control written in a highlighted cell changes the user's text: taking the highlight out
+// afterwards gives exactly that text with the control's new value, angles and all.
+TEST_F(CellControlTest, AControlWrittenInAHighlightedCellGivesItsTextBackWhole) {
+  const String plain = "2 > 1 pear <CONTROL TYPE=\"CHECK\" ID=\"c\" WIDTH=\"16\" VALUE=\"FALSE\"> "
+                       "<CONTROL TYPE=\"RADIO\" ID=\"r1\" WIDTH=\"16\" VALUE=\"TRUE\"> "
+                       "<CONTROL TYPE=\"RADIO\" ID=\"r2\" WIDTH=\"16\" VALUE=\"FALSE\"> "
+                       "<CONTROL TYPE=\"EDIT\" ID=\"e\" WIDTH=\"50\" VALUE=\"pear\"> "
+                       "<CONTROL TYPE=\"COMBO\" ID=\"k\" WIDTH=\"50\" VALUE=\"pear\">";
+  // A press on the control; an edit or combo control's editor gets Value, and the focus going
+  // back to the grid ends the edit.
+  const auto write = [&](const String& ID, const String& Value) {
+    PressControl(ID);
+    Up(0, 0);
+    if (ID == "e") grid->ControlEdit()->SetText(Value);
+    if (ID == "k") grid->ControlCombo()->SetText(Value);
+    grid->SetFocus();
+  };
+  const struct {
+    const char* ID;
+    const char* Value;
+  } cases[] = {{"c", "TRUE"}, {"r2", "TRUE"}, {"e", "x<y pear"}, {"k", "plum"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.ID);
+    grid->SetCells(3, 2, plain);
+    grid->HilightInGrid(false, false, "pear");
+    ASSERT_NE(grid->Cells(3, 2), plain);
+    write(k.ID, k.Value);
+    ASSERT_FALSE(grid->ControlEditing());
+    String want = String(k.ID) == "r2" ? ClearHTMLRadioControls(plain) : plain;
+    ASSERT_TRUE(SetHTMLControlValue(want, k.ID, k.Value));
+    grid->UnHilightInGrid(false);
+    EXPECT_EQ(grid->Cells(3, 2), want);
+    EXPECT_EQ(ValueOf(k.ID), k.Value);
+  }
+}
+
+// A data check box or a radio group writes a value of its own over a highlighted text: the
+// value is the user's, and taking the highlight out leaves it as written.
+TEST_F(CellControlTest, ADataCheckBoxOrRadioGroupOverAHighlightedTextWritesItsValue) {
+  grid->CheckTrue = "a<yes";
+  grid->CheckFalse = "a<no";
+  grid->SetCells(1, 2, "a<yes");
+  grid->AddCheckBox(1, 2, true, true);
+  TStringList items;
+  items.Add("a<x");
+  items.Add("a<y");
+  grid->SetCells(2, 2, "a<x");
+  grid->AddRadio(2, 2, 0, -2, &items);
+  grid->HilightInGrid(false, false, "a");
+  ASSERT_NE(grid->Cells(1, 2), "a<yes");
+  ASSERT_NE(grid->Cells(2, 2), "a<x");
+  EXPECT_TRUE(grid->ToggleCheckBox(1, 2));
+  grid->CycleRadioGroup(2, 2, false);
+  grid->UnHilightInGrid(false);
+  EXPECT_EQ(grid->Cells(1, 2), "a<no");
+  EXPECT_EQ(grid->Cells(2, 2), "a<y");
 }
 
 }  // namespace

@@ -647,7 +647,9 @@ TEST_F(CellPainter, FilterGlyphMarksHeaderCellsWithFilterEntries) {
     const TRect c = Content(k.col, 0);
     const TRect glyph = Rect(c.Right - 16, c.Top, c.Right - 6, c.Top + 10);
     const int n = CountIn(glyph, k.ink);
-    if (k.count == 0) EXPECT_EQ(n, 0) << k.col;
+    if (k.count == 0) {
+      EXPECT_EQ(n, 0) << k.col;
+    }
     else EXPECT_GE(n, k.count) << k.col;
   }
   const TRect c = Content(3, 0);

@@ -824,7 +824,9 @@ TEST(GridGrouping, ASortWhileGroupedSortsTheRecordsWithinTheirGroups) {
       const TTable grouped = Snapshot(*grid);
       s.Run(*grid);
       rulesHold("sort");
-      if (k.Refused) EXPECT_EQ(Snapshot(*grid), grouped);
+      if (k.Refused) {
+        EXPECT_EQ(Snapshot(*grid), grouped);
+      }
       grid->UnGroup();
       rulesHold("UnGroup");
       if (k.Hidden != 0) {
