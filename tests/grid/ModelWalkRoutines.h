@@ -7,9 +7,10 @@
 //   columns: MergeCols (hidden rows merged as well, a hidden row's cell of the block into the block)
 //   by content: MergeColumnCells (one block lives on in the walk, the standing one or the
 //     one made; more are split again with SplitCells), SplitColumnCells of the standing block
-//   nodes: InsertChildRow (under the node row, moving its texts down and the undo steps of
-//     them, then Undo now and then; or beside a child row; before the rows a filter hid),
-//     RemoveChildRow, ContractAll, under filter levels too (the node row hidden by one as well)
+//   nodes: InsertChildRow (under the node row, moving its texts, its row marks and the undo
+//     steps of them down, then Undo now and then; or beside a child row; before the rows a
+//     filter hid), RemoveChildRow, ContractAll, under filter levels too (the node row hidden
+//     by one as well)
 // All of them with the merged block standing: rows and columns that go shrink it (or take it
 // away), rows hidden keep it by its rows' ids, a clear of all it stands in takes it.
 #pragma once
@@ -410,6 +411,9 @@ std::string ChildRowsStep(W& w, std::ostringstream& Name) {
       moved.Carried[static_cast<size_t>(c)] = node.Carried[static_cast<size_t>(c)];
       node.Carried[static_cast<size_t>(c)].clear();
     }
+    // The row's modified and disabled marks go with its texts.
+    std::swap(moved.Modified, node.Modified);
+    std::swap(moved.Disabled, node.Disabled);
     // The grid's undo steps of the texts that moved go with them to the new row.
     for (Step& s : m.Steps)
       for (Change& ch : s) {

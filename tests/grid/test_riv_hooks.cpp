@@ -193,6 +193,36 @@ TEST(RivHooks, ASelectedCellsNewPropertiesHoldNoSelectionColours) {
   EXPECT_EQ(font.Color(), clMaroon);
 }
 
+// A cell's first properties take the grid's default alignment and word wrap, on a shown row
+// and on one hidden when they are made; the look then reads as it did before the cell had any.
+TEST(RivHooks, ACellsNewPropertiesKeepTheGridsDefaultAlignmentAndWordWrap) {
+  for (const bool wrap : {false, true}) {
+    SCOPED_TRACE(wrap ? "wrapping grid" : "grid without wrap");
+    auto grid = MakeGrid(4, 6);
+    grid->SetDefaultAlignment(taRightJustify);
+    grid->SetWordWrap(wrap);
+    grid->HideRow(3);
+    grid->AddNode(2, 3);  // column 0 of the hidden row 3 gets its properties there
+    grid->AddComment(1, 1, "note");
+    grid->GetCellProperties(2, 1)->SetBrushColor(clRed);
+    grid->UnHideRow(3);
+    for (const TPoint cell : {Point(1, 1), Point(2, 1), Point(0, 3), Point(3, 4)}) {
+      SCOPED_TRACE(::testing::Message() << "cell " << cell.X << "," << cell.Y);
+      TFont font;
+      TBrush brush;
+      TColor to = clNone, mirror = clNone, mirrorTo = clNone;
+      TAlignment ha = taCenter;
+      TVAlignment va = vtaTop;
+      bool ww = wrap;
+      TCellGradientDirection gd = GradientVertical;
+      grid->GetCellLook(cell.X, cell.Y, &font, &brush, to, mirror, mirrorTo, ha, va, ww, gd);
+      EXPECT_EQ(ha, taRightJustify);
+      EXPECT_EQ(ww, wrap);
+    }
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+  }
+}
+
 // A header given a colour while it marks the current cell keeps its own font once the
 // current cell moves on.
 TEST(RivHooks, HeaderLooksSetWhileActiveDoNotKeepTheActiveCellFont) {

@@ -341,6 +341,30 @@ TEST(RivStructure, ClearingKeepsWhatEachVariantKeeps) {
   EXPECT_EQ(normal->Cells(4, 3), "");
 }
 
+// A hidden column is still data: clearing the normal cells reaches a hidden data column, and
+// a hidden right fixed column keeps its texts while the data column shown in its place is
+// cleared as the data it is.
+TEST(RivStructure, ClearingNormalCellsGoesByRealColumnPastHiddenColumns) {
+  for (const bool rows : {false, true}) {
+    SCOPED_TRACE(rows ? "ClearNormalRows" : "ClearNormalCells");
+    auto grid = MakeGrid(6, 5);
+    FillNamed(*grid);
+    grid->SetFixedRightCols(1);
+    grid->HideColumn(5);
+    grid->HideColumn(2);
+    if (rows)
+      grid->ClearNormalRows(2, 1);
+    else
+      grid->ClearNormalCells();
+    for (int c = 0; c < 6; ++c) {
+      const bool kept = c == 0 || c == 5;
+      EXPECT_EQ(grid->GetAllCell(c, 2), !kept ? String() : c == 0 ? String("r2") : IntToStr(c) + ":2") << c;
+    }
+    EXPECT_EQ(grid->GetAllCell(3, 0), "3:0");
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+  }
+}
+
 TEST(RivStructure, ClearRectFreesPropertiesUnlessTextOnly) {
   auto grid = MakeGrid(4, 4);
   TCountedGraphic::Freed = 0;

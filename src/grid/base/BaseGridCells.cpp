@@ -15,8 +15,6 @@
 
 TCellProperties* TBaseGrid::GetCellProperties(int ACol, int ARow) {
   if (TCellProperties* existing = Props(ACol, ARow)) return existing;
-  auto* props = new TCellProperties(this, ACol, ARow);
-  SetRawCellObject(ACol, ARow, props);
   TFont font;
   TBrush brush;
   TColor colorTo = clNone, mirrorColor = clNone, mirrorColorTo = clNone;
@@ -24,7 +22,13 @@ TCellProperties* TBaseGrid::GetCellProperties(int ACol, int ARow) {
   TVAlignment va = vtaTop;
   bool ww = FWordWrap;
   TCellGradientDirection gd = GradientVertical;
+  // The look is taken while the cell has no properties yet: asked with the new object in place,
+  // the look would read that object's blank fields and lose the grid's defaults (its alignment).
   GetCellLook(ACol, ARow, &font, &brush, colorTo, mirrorColor, mirrorColorTo, ha, va, ww, gd);
+  // A look hook may have given the cell its properties meanwhile: those stand.
+  if (TCellProperties* existing = Props(ACol, ARow)) return existing;
+  auto* props = new TCellProperties(this, ACol, ARow);
+  SetRawCellObject(ACol, ARow, props);
   // Straight into the fields: a new object repaints nothing.
   props->SetCalcType(acNONE);
   props->SetAlignment(ha);

@@ -73,6 +73,18 @@ void TRivErodovOzar::InsertChildRow(int ARow, int InsertAt) {
       SetRawCellObject(c, d + 1, GetRawCellObject(c, d));
       SetRawCellObject(c, d, nullptr);
     }
+    // The row's modified and disabled marks go with its texts, as they do with a row's texts
+    // moved down by any row insert: left on the node row they would mark a row emptied.
+    const int fromReal = RealRowIndex(d), toReal = RealRowIndex(d + 1);
+    for (TIntList* flags : {FModifiedRows.get(), FEnabledRows.get()}) {
+      const int mark = fromReal < flags->Count() ? flags->GetItem(fromReal) : 0;
+      if (mark == 0 && toReal >= flags->Count()) continue;
+      while (flags->Count() <= std::max(fromReal, toReal)) flags->Add(0);
+      flags->PutItem(toReal, mark);
+      flags->PutItem(fromReal, 0);
+    }
+    RepaintRow(d);
+    RepaintRow(d + 1);
     // The undo steps of the texts that moved go with them: undone in the node row, they
     // would write an old text into the emptied row and leave the moved one as it is.
     if (FUndoRedo != nullptr) {

@@ -209,6 +209,7 @@ void TRivErodovOzar::CoverHiddenRowsOfBlock(int c, int r, int SpanX, int SpanY) 
       // Only the block's place, no look: the block shows its base's, and split again the
       // cell holds what a new cell's properties hold, as a shown cell of the block does.
       props = new TCellProperties(this, i, item->Idx());
+      props->SetAlignment(FDefaultAlignment);
       item->Cells().SetObject(static_cast<size_t>(i), props);
     }
     props->SetIsBaseCell(false);

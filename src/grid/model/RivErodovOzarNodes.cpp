@@ -198,12 +198,32 @@ void TRivErodovOzar::SetNodeSpan(int ARow, int Span) {
   // A contracted node that gives up rows gives them back shown: out of its span no expansion
   // would ever show them again.
   const int oldLast = NodeLastRealRow(ARow);
+  const int real = RealRowIndex(ARow);
   g->CellIndex = Span;
-  const int first = std::max(NodeLastRealRow(ARow), RealRowIndex(ARow)) + 1;
+  const int newLast = NodeLastRealRow(ARow);
+  const int first = std::max(newLast, real) + 1;
   if (first <= oldLast) {
     UnHideRowsByNode(first, oldLast);
     RecalcFooters();
+    return;
   }
+  // One that takes rows on hides them as its contraction would have: a closed node over shown
+  // rows of its own would open over nothing. The footer rows stay shown; a contracted node
+  // among the rows taken on goes with them and stands open when its rows lie inside the span
+  // (expanding this node shows them all at once).
+  int last = newLast;
+  if (FixedFooters() > 0)
+    last = std::min(last, RealRowIndex(std::max(RowCount() - FixedFooters(), 0)) - 1);
+  const int from = std::max(oldLast, real) + 1;
+  if (from > last) return;
+  for (int d = std::max(ShownRowOf(real), 0) + 1; d < RowCount() && RealRowIndex(d) <= last; ++d) {
+    TCellGraphic* sub = RealRowIndex(d) >= from ? NodeGraphic(d) : nullptr;
+    if (sub != nullptr && sub->CellBoolean && NodeLastRealRow(d) <= newLast) sub->CellBoolean = false;
+  }
+  EndEditBeforeRowsMove(0);
+  HideEditor();
+  HideRowsAtLevel(from, last, kHiddenByNodeLevel);
+  RecalcFooters();
 }
 
 namespace {

@@ -27,6 +27,9 @@ TCellProperties* TRivErodovOzar::RealCellProps(int ACol, int ARealRow, bool Make
     auto* props = static_cast<TCellProperties*>(item->Cells().Object(static_cast<size_t>(ACol)));
     if (props == nullptr && Make) {
       props = new TCellProperties(this, ACol, ARealRow);
+      // The grid's default look, as a shown cell's new properties take it: a blank alignment
+      // would turn the cell left-aligned once its row shows again.
+      props->SetAlignment(FDefaultAlignment);
       item->Cells().SetObject(static_cast<size_t>(ACol), props);
       FHasCellProps = true;
     }

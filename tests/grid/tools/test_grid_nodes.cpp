@@ -693,6 +693,51 @@ TEST(GridNodes, AContractedNodesShorterSpanShowsTheRowsItGivesUp) {
   }
 }
 
+// A contracted node whose span grows hides the rows it takes on, as its contraction would
+// have: a contracted node among them goes with them and stands open, one reaching past the
+// span keeps its mark; the footer row stays shown; expanding the node shows every row again.
+TEST(GridNodes, AContractedNodesLongerSpanHidesTheRowsItTakesOn) {
+  const struct {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> Prepare, Grow;
+    std::vector<String> Shown;
+  } cases[] = {
+      {"SetNodeSpan", [](TRivErodovOzar&) {}, [](TRivErodovOzar& g) { g.SetNodeSpan(3, 5); }, Names({0, 1, 2, 3, 8, 9})},
+      {"UpdateNodeSpan", [](TRivErodovOzar&) {}, [](TRivErodovOzar& g) { g.UpdateNodeSpan(3, 3); }, Names({0, 1, 2, 3, 8, 9})},
+      {"over a contracted node inside the span",
+       [](TRivErodovOzar& g) {
+         g.AddNode(6, 2);  // r6, r7
+         g.ContractNode(6);
+       },
+       [](TRivErodovOzar& g) { g.SetNodeSpan(3, 5); }, Names({0, 1, 2, 3, 8, 9})},
+      {"over a contracted node reaching past the span",
+       [](TRivErodovOzar& g) {
+         g.AddNode(6, 3);  // r6 .. r8
+         g.ContractNode(6);
+       },
+       [](TRivErodovOzar& g) { g.SetNodeSpan(3, 4); }, Names({0, 1, 2, 3, 9})},
+      {"to the footer row", [](TRivErodovOzar& g) { g.SetFixedFooters(1); },
+       [](TRivErodovOzar& g) { g.SetNodeSpan(3, 7); }, Names({0, 1, 2, 3, 9})},
+      {"to the next node row", [](TRivErodovOzar& g) { g.AddNode(7, 1); },
+       [](TRivErodovOzar& g) { g.SetNodeSpan(3, 0); }, Names({0, 1, 2, 3, 7, 8, 9})},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = MakeGrid(3, 10);
+    FillNamed(*grid);
+    grid->AddNode(3, 2);  // r3, r4
+    k.Prepare(*grid);
+    grid->ContractNode(3);
+    k.Grow(*grid);
+    EXPECT_EQ(Column0(*grid), k.Shown);
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    grid->ExpandNode(3);
+    grid->ExpandAll();
+    EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+  }
+}
+
 // A child row lands inside its parent's span whatever InsertAt asks: a place above the node
 // row or past the span would give the grown span the next node's row and leave the new row
 // outside it (the next node then hid by a contraction of this one).
@@ -852,6 +897,33 @@ TEST(GridChildRows, UndoStepsGoWithTheTextsAChildRowTakesFromItsNodeRow) {
     EXPECT_EQ(grid->Cells(2, 3), "edited") << filtered;
     EXPECT_EQ(grid->Cells(2, 2), "") << filtered;
     grid->SetUndoRedo(nullptr);
+  }
+}
+
+// A child row put in at its node row's place takes the node row's texts, and its row marks
+// and check boxes with them: the node row is left empty, unmarked and enabled.
+TEST(GridChildRows, TheMarksGoWithTheTextsAChildRowTakesFromItsNodeRow) {
+  for (const bool filtered : {false, true}) {
+    SCOPED_TRACE(filtered ? "a row of the node hidden" : "every row shown");
+    auto grid = MakeGrid(3, 8);
+    FillNamed(*grid);
+    grid->UseEnabledRows = true;
+    grid->AddNode(2, 3);  // rows 2..4
+    if (filtered) grid->HideRow(3);
+    grid->SetRowModified(2, true);
+    grid->SetRowEnabled(2, false);
+    grid->AddCheckBox(2, 2, true, false);
+    grid->InsertChildRow(2, 0);
+    EXPECT_EQ(grid->Cells(1, 3), "1:2");
+    EXPECT_FALSE(grid->IsRowModified(2));
+    EXPECT_TRUE(grid->IsRowEnabled(2));
+    EXPECT_FALSE(grid->HasCheckBox(2, 2));
+    EXPECT_TRUE(grid->IsRowModified(3));
+    EXPECT_FALSE(grid->IsRowEnabled(3));
+    EXPECT_TRUE(grid->HasCheckBox(2, 3));
+    EXPECT_TRUE(grid->IsChecked(2, grid->RealRowIndex(3)));
+    EXPECT_TRUE(grid->IsNode(2));
+    EXPECT_TRUE(grid->CheckGridRules().empty());
   }
 }
 
