@@ -19,7 +19,8 @@
 // holding a wide text (only that it comes back whole).
 // Highlights and marks of a whole row, column or grid are also left in (LeaveTagsStep) for a
 // few steps and taken out of the whole grid after them (TakeOutTagsStep), so that the other
-// steps meet tagged cells.
+// steps meet tagged cells; the highlights of the whole grid now and then through the search
+// footer's highlight button (SearchHighlightClick pressed, then let up).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@
 #include "classlib/SysUtils.h"
 #include "grid/base/HTMLTextOperations.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/tools/SearchPanel.h"
 
 namespace modelwalk {
 
@@ -375,8 +377,19 @@ std::string LeaveTagsStep(W& w, std::ostringstream& Name) {
     else g.HilightInCol(fixed, doCase, c, search);
   } else {
     Name << " in the grid";
-    if (mark) g.MarkInGrid(fixed, doCase, search);
-    else g.HilightInGrid(fixed, doCase, search);
+    if (mark) {
+      g.MarkInGrid(fixed, doCase, search);
+    } else if (!fixed && w.Pick(2) == 0) {
+      // the search footer's highlight button: the data cells, its case box taken as it is
+      Name << " by the search footer's highlight button";
+      TSearchPanel& panel = *g.SearchPanel();
+      panel.Edit()->SetText(search);
+      panel.MatchCase()->SetChecked(doCase);
+      panel.HiliteButton()->SetDown(true);
+      g.SearchHighlightClick(nullptr);
+    } else {
+      g.HilightInGrid(fixed, doCase, search);
+    }
   }
   w.TagsIn = mark ? "e" : "hi";
   w.TagsSearch = search;
@@ -393,8 +406,16 @@ std::string TakeOutTagsStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
   const bool mark = w.TagsIn == "e";
   Name << "take the " << (mark ? "marks" : "highlights") << " out of the grid";
-  if (mark) g.UnMarkInGrid(true);
-  else g.UnHilightInGrid(true);
+  if (mark) {
+    g.UnMarkInGrid(true);
+  } else if (g.SearchPanel()->HiliteButton()->Down()) {
+    // the search footer's button let up takes them out
+    Name << " by the search footer's highlight button";
+    g.SearchPanel()->HiliteButton()->SetDown(false);
+    g.SearchHighlightClick(nullptr);
+  } else {
+    g.UnHilightInGrid(true);
+  }
   w.TagsGone = {"<" + w.TagsIn + ">", "</" + w.TagsIn + ">"};
   w.TagsIn.clear();
   return Name.str();
