@@ -224,11 +224,13 @@ std::string FilterRowsStep(W& w, std::ostringstream& Name) {
     const int c = g.RealColIndex(w.Pick(g.ColCount()));
     const String letter(1, "abcd"[w.Pick(4)]);
     const int d = g.FixedRows() + w.Pick(w.DataRows());
-    const bool hides = m.Shows(c, d).substr(0, 1) != letter;
-    Name << "filter row " << d << " by " << c << " on " << letter << (hides ? " (hidden)" : " (stays)");
+    bool hides = m.Shows(c, d).substr(0, 1) != letter;
     w.KeepBlockIds();
     Follow f{w};
+    // a split gives the block's cells their own texts again: the condition reads those
     w.SplitIfHidesBlock([&](int r) { return hides && r == d; }, Name);
+    hides = m.Shows(c, d).substr(0, 1) != letter;
+    Name << "filter row " << d << " by " << c << " on " << letter << (hides ? " (hidden)" : " (stays)");
     g.Filter()->Clear();
     TFilterData* cond = g.Filter()->Add();
     cond->Column = static_cast<int16_t>(c);

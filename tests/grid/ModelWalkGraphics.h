@@ -360,9 +360,12 @@ std::string GraphicStateStep(W& w, std::ostringstream& Name) {
     }
     case 3: {
       Name << "balloon at " << at;
+      // a graphic of no kind (CreateCellGraphic's) is a graphic as any other: the cell keeps it
+      const ::TCellGraphic* held = g.GetCellGraphic(c, d);
+      const bool noKind = held != nullptr && (held->CellType == ctEmpty || held->CellType == ctNone);
       g.AddBalloon(c, d, "t" + w.Text(), w.Text(), biInfo);
       // an empty cell takes a balloon of its own; a check box or radio button carries it
-      if (target.empty()) target = GraphicMark(ctBalloon);
+      if (target.empty() && !noKind) target = GraphicMark(ctBalloon);
       break;
     }
     default: {
