@@ -361,7 +361,8 @@ std::string GraphicStateStep(W& w, std::ostringstream& Name) {
     case 3: {
       Name << "balloon at " << at;
       // a graphic of no kind (CreateCellGraphic's) is a graphic as any other: the cell keeps it
-      const ::TCellGraphic* held = g.GetCellGraphic(c, d);
+      // (the block's, for a covered cell that works on its base)
+      const ::TCellGraphic* held = WorksOnBase(m, c, d) || StandsIn(m, c, d) ? g.ShownCellGraphic(c, d) : g.GetCellGraphic(c, d);
       const bool noKind = held != nullptr && (held->CellType == ctEmpty || held->CellType == ctNone);
       g.AddBalloon(c, d, "t" + w.Text(), w.Text(), biInfo);
       // an empty cell takes a balloon of its own; a check box or radio button carries it
