@@ -368,8 +368,9 @@ class TDrawGrid : public TCustomGrid {
 //
 // The last byte holds the short length (0..11) or the heap mark in its low seven bits and one
 // flag in its top bit: "the grid wrote tags into this text" (search highlights and marks). The
-// flag goes with the text wherever the record is copied or moved; writing another plain string
-// clears it, so a text a user typed or a file brought never counts as tagged.
+// flag goes with the text wherever the record is copied or moved; writing a plain string clears
+// it, the very text held too, so a text a user typed or a file brought never counts as tagged
+// (one the grid writes back itself goes back as a record, flag and all).
 class TCellText {
  public:
   TCellText() { FBuf[kTag] = 0; }
@@ -444,10 +445,12 @@ class TCellText {
   void Free() {
     if (OnHeap()) delete[] Block();
   }
-  // Writes a plain text: the flag is cleared. Writing back the very text held changes nothing,
-  // the flag included (an editor closed without a change writes its text back).
+  // Writes a plain text: the flag is cleared, also when the text is the one held.
   void Assign(const char* Data, size_t Size) {
-    if (Size == size() && (Size == 0 || std::memcmp(data(), Data, Size) == 0)) return;
+    if (Size == size() && (Size == 0 || std::memcmp(data(), Data, Size) == 0)) {
+      SetTagged(false);
+      return;
+    }
     // A heap block not much longer than the new text takes it in place (grids are filled
     // again and again with texts of similar lengths). Data may point into this text.
     if (OnHeap() && Size > kTag && Size <= size() && size() <= 2 * Size) {
@@ -582,7 +585,7 @@ class TStringGrid : public TDrawGrid {
   TObject* Objects(int ACol, int ARow) const;
   void SetObjects(int ACol, int ARow, TObject* Value);
   // Whether the grid itself wrote tags into the stored text of the cell (see TCellText). A write
-  // of another text through SetCells clears it.
+  // through SetCells clears it, also of the very text held.
   bool CellTagged(int ACol, int ARow) const;
 
   // A row (column) as a string list; the list lives as long as the grid.

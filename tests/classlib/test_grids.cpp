@@ -95,8 +95,9 @@ TEST(StringGrid, CellTextsKeepEveryByteInPlaceAndOnTheHeap) {
 }
 
 // The flag a grid sets on a text it tagged goes with the record (copied, moved, in place or on
-// the heap, through the store's row and column moves); another text written over it clears it,
-// the same text written back keeps it.
+// the heap, through the store's row and column moves); a plain text written over it clears it,
+// the very same text too (a caller's text is never the grid's), and a record copied over it
+// brings its own flag.
 TEST(StringGrid, TheTaggedFlagGoesWithTheText) {
   for (const String& text : {String("ab"), String(11, 'x'), String(40, 'y')}) {
     SCOPED_TRACE(text.size());
@@ -110,6 +111,9 @@ TEST(StringGrid, TheTaggedFlagGoesWithTheText) {
     EXPECT_EQ(moved.Str(), text);
     EXPECT_EQ(moved.size(), text.size());
     moved = text;
+    EXPECT_FALSE(moved.Tagged());
+    EXPECT_EQ(moved.Str(), text);
+    moved = cell;
     EXPECT_TRUE(moved.Tagged());
     moved = text + "z";
     EXPECT_FALSE(moved.Tagged());
@@ -136,6 +140,9 @@ TEST(StringGrid, TheTaggedFlagGoesWithTheText) {
   grid->MoveColumn(1, 0);
   EXPECT_TRUE(grid->CellTagged(0, 2));
   EXPECT_FALSE(grid->CellTagged(2, 1));
+  grid->SetCells(0, 2, "tagged");
+  EXPECT_FALSE(grid->CellTagged(0, 2));
+  grid->SetCellTagged(0, 2, true);
   grid->SetCells(0, 2, "other");
   EXPECT_FALSE(grid->CellTagged(0, 2));
 }

@@ -141,6 +141,18 @@ std::string SwapCellsStep(W& w, std::ostringstream& Name) {
   if (block && (m.InBlock(c1, r1) || m.InBlock(c2, r2))) return Name.str();  // it would cut the block
   std::swap(a.Cells[static_cast<size_t>(c1)], b.Cells[static_cast<size_t>(c2)]);
   std::swap(a.Carried[static_cast<size_t>(c1)], b.Carried[static_cast<size_t>(c2)]);
+  // the undo steps of the two cells go with them
+  const int col1 = m.ColIds[static_cast<size_t>(c1)], col2 = m.ColIds[static_cast<size_t>(c2)];
+  for (Step& s : m.Steps)
+    for (Change& ch : s) {
+      if (ch.RowId == a.Id && ch.ColId == col1) {
+        ch.RowId = b.Id;
+        ch.ColId = col2;
+      } else if (ch.RowId == b.Id && ch.ColId == col2) {
+        ch.RowId = a.Id;
+        ch.ColId = col1;
+      }
+    }
   // a node's graphic brought into column 0 is a node again
   if (c1 == 0 || c2 == 0) RecountNodesAfterColumn0Moves(w);
   return Name.str();

@@ -58,6 +58,10 @@ std::string ColumnGraphicsStep(W& w, std::ostringstream& Name) {
     }
     return Name.str();
   }
+  // A box put over a shown node row's own node takes the node as RemoveNode does, which the
+  // model does not follow: the block's column 0 is left alone while such a row stands.
+  for (int d = 0; c == 0 && d < g.RowCount(); ++d)
+    if (!StandsIn(m, c, d) && !m.Covered(c, d) && IsNodeMark(m.Shown[static_cast<size_t>(d)].Carried[0])) return "";
   Name << "add " << (radio ? String("radio buttons") : String(data ? "data " : "") + "check boxes" + (state ? " ticked" : "")) << " to column " << c;
   if (radio) g.AddRadioButtonColumn(c);
   else g.AddCheckBoxColumn(c, state, data);

@@ -196,7 +196,7 @@ void GroupCalcWhileGrouped(W& w, const std::vector<int>& Order, int Grouped, int
   // A raised calculation wrote the groups before the failing one: the records still stand.
   for (int d = g.FixedRows(); d < g.RowCount() && raised; ++d)
     if (isRecord(d) && g.Cells(x, d) != before[static_cast<size_t>(d)][static_cast<size_t>(x)]) ADD_FAILURE() << Name.str() << ": record " << d << " written";
-  for (const String& broken : g.CheckGridRules({}, w.M.LevelsKept)) ADD_FAILURE() << Name.str() << ": calculated grouped, rule broken: " << broken;
+  for (const String& broken : g.CheckGridRules({}, w.M.LevelsKept, true)) ADD_FAILURE() << Name.str() << ": calculated grouped, rule broken: " << broken;
   if (contracted >= 0) g.ExpandNode(g.RealRowIndex(contracted));
 }
 
@@ -314,7 +314,7 @@ std::string MergedColumnsStep(W& w, std::ostringstream& Name) {
     if (!asText) list->Add(cols[i]);
     listed.push_back(cols[i]);
     ListedColumnsMerged(w, after, listed, !put && i + 1 == cols.size(), Name);
-    for (const String& broken : g.CheckGridRules({}, w.M.LevelsKept)) ADD_FAILURE() << Name.str() << ": merged column added, rule broken: " << broken;
+    for (const String& broken : g.CheckGridRules({}, w.M.LevelsKept, true)) ADD_FAILURE() << Name.str() << ": merged column added, rule broken: " << broken;
   }
   if (put) {
     list->PutItem(0, cols.back());
@@ -323,7 +323,7 @@ std::string MergedColumnsStep(W& w, std::ostringstream& Name) {
   }
   while (list->Count() > 0) {
     list->Delete(list->Count() - 1);
-    for (const String& broken : g.CheckGridRules({}, w.M.LevelsKept)) ADD_FAILURE() << Name.str() << ": merged column taken out, rule broken: " << broken;
+    for (const String& broken : g.CheckGridRules({}, w.M.LevelsKept, true)) ADD_FAILURE() << Name.str() << ": merged column taken out, rule broken: " << broken;
   }
   if (after.Bc < 0) {
     m.Bc = -1;

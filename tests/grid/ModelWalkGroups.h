@@ -156,7 +156,7 @@ GroupedBlock MergeWhileGrouped(W& w, const std::vector<int>& From, int Grouped, 
   if (g.IsHiddenColumn(gc) || gr + rows > g.RowCount() - g.FixedFooters() || !record(gr)) return made;
   Name << ", merge (" << gc << "," << gr << ") 1x" << rows << " grouped";
   g.MergeCells(gc, gr, 1, rows);
-  for (const String& broken : g.CheckGridRules({}, w.M.LevelsKept)) ADD_FAILURE() << Name.str() << ": merged grouped, rule broken: " << broken;
+  for (const String& broken : g.CheckGridRules({}, w.M.LevelsKept, true)) ADD_FAILURE() << Name.str() << ": merged grouped, rule broken: " << broken;
   if (!g.IsMergedCell(gc, gr)) return made;
   int k = 0;  // the records above, fixed rows too: the k-th record came from real row From[k]
   for (int r = 0; r < gr + rows; ++r) {
@@ -247,13 +247,13 @@ GroupedColumnChange ChangeColumnsWhileGrouped(W& w, int Sub, std::ostringstream&
     // group values, when it held them, stay in the column left of it.
     Name << ", column count cut by 1 and put back grouped";
     g.SetColCount(g.ColCount() - 1);
-    for (const String& broken : g.CheckGridRules({}, w.M.LevelsKept)) ADD_FAILURE() << Name.str() << ": cut grouped, rule broken: " << broken;
+    for (const String& broken : g.CheckGridRules({}, w.M.LevelsKept, true)) ADD_FAILURE() << Name.str() << ": cut grouped, rule broken: " << broken;
     g.SetColCount(g.ColCount() + 1);
     w.M.OrderColRemoved(cols - 1);
     w.M.OrderColInserted(cols - 1);
     ch.CutLast = true;
   }
-  for (const String& broken : g.CheckGridRules({}, w.M.LevelsKept)) ADD_FAILURE() << Name.str() << ": columns changed grouped, rule broken: " << broken;
+  for (const String& broken : g.CheckGridRules({}, w.M.LevelsKept, true)) ADD_FAILURE() << Name.str() << ": columns changed grouped, rule broken: " << broken;
   const auto at = std::find(ch.Cols.begin(), ch.Cols.end(), Sub);
   ch.Sub = at != ch.Cols.end() ? static_cast<int>(at - ch.Cols.begin()) : -1;
   return ch;
@@ -363,7 +363,7 @@ std::string GroupStep(W& w, std::ostringstream& Name, bool Calc = false) {
   } else {
     g.Group(c);
   }
-  for (const String& broken : g.CheckGridRules({}, w.M.LevelsKept)) ADD_FAILURE() << Name.str() << ": grouped, rule broken: " << broken;
+  for (const String& broken : g.CheckGridRules({}, w.M.LevelsKept, true)) ADD_FAILURE() << Name.str() << ": grouped, rule broken: " << broken;
   const bool blockGrouped = TogetherWhenGrouped(g, blockReals);
   const std::vector<int> from = RecordsAfterGroup(g, static_cast<int>(m.Shown.size() + m.Store.size()));
   // A second column, counted in the grouped grid: its texts go into the sub-headers and back.
@@ -383,7 +383,7 @@ std::string GroupStep(W& w, std::ostringstream& Name, bool Calc = false) {
     for (int d = 0; d < g.RowCount(); ++d) rowsBefore.emplace_back(g.IsNode(d) || g.IsSummary(d), g.GetRawCellText(sub, d));
     Name << ", sub-group on " << sub;
     g.SubGroup(sub);
-    for (const String& broken : g.CheckGridRules({}, w.M.LevelsKept)) ADD_FAILURE() << Name.str() << ": sub-grouped, rule broken: " << broken;
+    for (const String& broken : g.CheckGridRules({}, w.M.LevelsKept, true)) ADD_FAILURE() << Name.str() << ": sub-grouped, rule broken: " << broken;
     // Each sub-header shows the value of the record after it in the first column shown right of
     // the sub-grouped one (the one after it when none is shown there).
     int textCol = sub + 1;
@@ -423,7 +423,7 @@ std::string GroupStep(W& w, std::ostringstream& Name, bool Calc = false) {
       g.SortSettings()->Direction = down ? sdDescending : sdAscending;
       g.QSort();
     }
-    for (const String& broken : g.CheckGridRules({}, w.M.LevelsKept)) ADD_FAILURE() << Name.str() << ": sorted grouped, rule broken: " << broken;
+    for (const String& broken : g.CheckGridRules({}, w.M.LevelsKept, true)) ADD_FAILURE() << Name.str() << ": sorted grouped, rule broken: " << broken;
     const std::vector<int> moved = RecordsAfterGroup(g, static_cast<int>(from.size()));
     if (moved.size() != from.size()) ADD_FAILURE() << Name.str() << ": the sort took records out of the grouped grid";
     for (size_t k = 0; k < moved.size() && moved.size() == from.size(); ++k) order[k] = from[static_cast<size_t>(moved[k])];
@@ -446,7 +446,7 @@ std::string GroupStep(W& w, std::ostringstream& Name, bool Calc = false) {
   const GroupedBlock made = w.Pick(3) == 0 ? MergeWhileGrouped(w, order, back, Name) : GroupedBlock{};
   if (subGrouped && change.Sub >= 0) {
     g.SubUnGroup(change.Sub);
-    for (const String& broken : g.CheckGridRules({}, w.M.LevelsKept)) ADD_FAILURE() << Name.str() << ": sub-ungrouped, rule broken: " << broken;
+    for (const String& broken : g.CheckGridRules({}, w.M.LevelsKept, true)) ADD_FAILURE() << Name.str() << ": sub-ungrouped, rule broken: " << broken;
   }
   if (bySetting)
     g.SetGroupColumn(-1);

@@ -155,6 +155,7 @@ std::string MoreRowsStep(W& w, std::ostringstream& Name) {
       Follow f(w, true);
       g.UnHideRows(from, to);
       for (int r : back) w.UnHide(r);
+      w.OpenModelNodesHidingNone();  // a contracted node left hiding none of its rows is open
       return Name.str();
     }
   }

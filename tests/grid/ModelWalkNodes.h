@@ -1,6 +1,7 @@
 // The model walk's steps for tree nodes as a person meets them. Routines driven:
 //   ExpandOne (TCellNode::SetExpandOne): ExpandNode with it on opens the node and closes every
-//     other open node on screen, those the node lies in left open; a node closed over a
+//     other open node on screen, those the node lies in left open (one closed inside the node
+//     it opens shows its rows with it, and stands open); a node closed over a
 //     contracted node inside its span leaves that one marked open (it shows with the outer
 //     node), one reaching past the span stays contracted; AddNode inside a node's span first
 //     now and then, so that nodes nest; with the block standing (its rows kept by id), rows
@@ -123,6 +124,7 @@ std::string ExpandOneStep(W& w, std::ostringstream& Name) {
   g.ExpandNode(real);
   g.CellNode()->SetExpandOne(false);
   ExpandOneModel(m, real, g.FixedRows(), g.FixedFooters());
+  w.OpenModelNodesHidingNone();  // a node it closed inside the opened one shows its rows again
   w.FollowBlockIds();
   return Name.str();
 }

@@ -188,6 +188,7 @@ std::string FootersStep(W& w, std::ostringstream& Name) {
     g.Sort(c, down ? sdDescending : sdAscending);
     if (!refused) w.AdoptSort(c, down, footers);
     g.SetFixedFooters(0);
+    w.OpenModelNodesHidingNone();  // the footer rows data rows again under a contracted node
     return Name.str();
   }
   const int fixed = g.TCustomGrid::FixedRows();
@@ -226,7 +227,7 @@ std::string NodeSpanStep(W& w, std::ostringstream& Name) {
     // checked here, then its graphic is taken off again.
     if (!g.IsSummary(d)) ADD_FAILURE() << Name.str() << ": no summary row";
     std::string diff = w.Diff();
-    for (const String& broken : g.CheckGridRules()) diff += "rule broken: " + broken + "; ";
+    for (const String& broken : g.CheckGridRules({}, false, true)) diff += "rule broken: " + broken + "; ";
     if (!diff.empty()) ADD_FAILURE() << Name.str() << ": " << diff;
     g.RemoveCellGraphic(0, d);
     m.Shown[static_cast<size_t>(d)].Carried[0].clear();

@@ -152,7 +152,7 @@ std::string TagRoundTrip(W& w, std::ostringstream& Name, const String& Tag, cons
   TakeOut(hidden);
   w.TagsGone = {"<" + Tag + ">", "</" + Tag + ">"};
   std::string diff = w.Diff();
-  for (const String& broken : g.CheckGridRules(w.TagsGone, w.M.LevelsKept)) diff += "rule broken: " + broken + "; ";
+  for (const String& broken : g.CheckGridRules(w.TagsGone, w.M.LevelsKept, true)) diff += "rule broken: " + broken + "; ";
   if (!diff.empty()) ADD_FAILURE() << Name.str() << ": " << diff;
   if (hidden >= 0) {
     g.UnHideRow(hidden);
@@ -399,25 +399,64 @@ std::string LeaveTagsStep(W& w, std::ostringstream& Name) {
   return Name.str();
 }
 
-// The tags LeaveTagsStep left taken out of the whole grid, hidden rows and fixed cells too:
-// every text is what the model holds, and no tag is left anywhere.
+// The tags LeaveTagsStep left taken out of the whole grid, hidden rows too. With the fixed
+// cells every text is what the model holds, and no tag is left anywhere. Without them the data
+// cells (below the header rows a filter lowered, above the footer rows, between the fixed
+// columns) and the hidden rows among them lose theirs, and every other cell keeps its text as
+// it stood; the model holds the untagged texts, which the comparison reads tagged cells as,
+// until no tag is left (a later removal takes the rest).
 template <class W>
 std::string TakeOutTagsStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
-  const bool mark = w.TagsIn == "e";
-  Name << "take the " << (mark ? "marks" : "highlights") << " out of the grid";
+  const Model& m = w.M;
+  const bool mark = w.TagsIn == "e", fixed = w.Pick(2) == 0;
+  Name << "take the " << (mark ? "marks" : "highlights") << " out of the grid" << (fixed ? "" : " without the fixed cells");
+  const int cols = g.AllColCount();
+  std::vector<std::vector<String>> before(static_cast<size_t>(g.RowCount()), std::vector<String>(static_cast<size_t>(cols)));
+  for (int d = 0; d < g.RowCount(); ++d)
+    for (int c = 0; c < cols; ++c) before[static_cast<size_t>(d)][static_cast<size_t>(c)] = g.Cells(c, d);
   if (mark) {
-    g.UnMarkInGrid(true);
-  } else if (g.SearchPanel()->HiliteButton()->Down()) {
-    // the search footer's button let up takes them out
+    g.UnMarkInGrid(fixed);
+  } else if (fixed && g.SearchPanel()->HiliteButton()->Down()) {
+    // the search footer's button let up takes them out, fixed cells too
     Name << " by the search footer's highlight button";
     g.SearchPanel()->HiliteButton()->SetDown(false);
     g.SearchHighlightClick(nullptr);
   } else {
-    g.UnHilightInGrid(true);
+    g.UnHilightInGrid(fixed);
   }
-  w.TagsGone = {"<" + w.TagsIn + ">", "</" + w.TagsIn + ">"};
-  w.TagsIn.clear();
+  const int top = fixed ? 0 : FirstTagRow(w), bottom = fixed ? g.RowCount() - 1 : g.RowCount() - g.FixedFooters() - 1;
+  const int left = fixed ? 0 : g.FixedCols(), right = fixed ? cols - 1 : cols - g.FixedRightCols() - 1;
+  const auto blockCol = [&](int c) { return m.Bc >= 0 && c >= m.Bc && c < m.Bc + m.Bx; };
+  bool tagsLeft = false;
+  for (int d = 0; d < g.RowCount(); ++d)
+    for (int c = 0; c < cols; ++c) {
+      const bool reached = d >= top && d <= bottom && c >= left && c <= right;
+      tagsLeft = tagsLeft || g.TextTagged(c, d);
+      if (m.InBlock(c, d)) continue;
+      if (reached && g.TextTagged(c, d))
+        ADD_FAILURE() << Name.str() << ": data cell (" << c << "," << d << ") keeps its tags: '" << g.Cells(c, d) << "'";
+      if (!reached && g.Cells(c, d) != before[static_cast<size_t>(d)][static_cast<size_t>(c)])
+        ADD_FAILURE() << Name.str() << ": cell (" << c << "," << d << ") outside the data cells '" << g.Cells(c, d) << "', was '"
+                      << before[static_cast<size_t>(d)][static_cast<size_t>(c)] << "'";
+    }
+  // The hidden rows between the first and the last data row shown are data rows.
+  const int after = top > 0 ? g.RealRowIndex(top - 1) : -1;
+  const int until = bottom + 1 < g.RowCount() ? g.RealRowIndex(bottom + 1) : g.AllRowCount();
+  for (const Stored& st : m.Store)
+    for (int c = 0; c < cols && st.Idx < g.AllRowCount(); ++c) {
+      const bool tagged = g.AllCellTagged(c, st.Idx);
+      tagsLeft = tagsLeft || tagged;
+      if (tagged && !blockCol(c) && st.Idx > after && st.Idx < until && c >= left && c <= right)
+        ADD_FAILURE() << Name.str() << ": hidden data cell (" << c << ", real " << st.Idx << ") keeps its tags";
+    }
+  if (!tagsLeft) {
+    w.TagsGone = {"<" + w.TagsIn + ">", "</" + w.TagsIn + ">"};
+    w.TagsIn.clear();
+  } else {
+    if (fixed) ADD_FAILURE() << Name.str() << ": tags left in the grid";
+    w.TagsInSteps = 2 + w.Pick(6);
+  }
   return Name.str();
 }
 

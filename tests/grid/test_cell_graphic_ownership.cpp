@@ -148,6 +148,49 @@ TEST(CellGraphicOwnership, RandomEditsFreeEveryGraphicAndOwnedObjectOnce) {
   EXPECT_TRUE(icon.Empty() && picture.Width() == 0 && filePicture.Filename().empty());
 }
 
+// A node's cell given another graphic, or its node made again: the node's graphic goes as the
+// node goes, freed, and the new one is the only graphic the cell holds. (Taken off with no
+// graphic in its place, it goes to the caller instead.)
+TEST(CellGraphicOwnership, AGraphicPutOverANodeFreesTheNodesGraphic) {
+  TBitmap bitmap(5, 5);
+  TIcon icon;
+  const struct {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> Put;
+  } cases[] = {
+      {"the node again", [](TRivErodovOzar& g) { g.AddNode(1, 2); }},
+      {"a bitmap", [&](TRivErodovOzar& g) { g.AddBitmap(0, 1, &bitmap, true, haLeft, vaTop); }},
+      {"a bitmap made", [](TRivErodovOzar& g) { g.CreateBitmap(0, 1, false, haLeft, vaTop); }},
+      {"an icon", [&](TRivErodovOzar& g) { g.AddIcon(0, 1, &icon, haLeft, vaTop); }},
+      {"an image index", [](TRivErodovOzar& g) { g.AddImageIdx(0, 1, 0, haLeft, vaTop); }},
+      {"a multi image", [](TRivErodovOzar& g) { g.AddMultiImage(0, 1, 0, haLeft, vaTop); }},
+      {"a check box", [](TRivErodovOzar& g) { g.AddCheckBox(0, 1, true, false); }},
+      {"a comment", [](TRivErodovOzar& g) { g.AddComment(0, 1, "c"); }},
+      {"a turned text", [](TRivErodovOzar& g) { g.SetRotated(0, 1, 90); }},
+      {"a summary mark", [](TRivErodovOzar& g) { g.SetSummaryRow(1); }},
+      {"a graphic object of the grid's kind", [](TRivErodovOzar& g) { g.SetCellGraphicObject(0, 1, new TCellGraphic()); }},
+  };
+  for (const auto& k : cases)
+    for (const bool contracted : {false, true}) {
+      SCOPED_TRACE(std::string(k.Name) + (contracted ? ", contracted" : ""));
+      const Counts before;
+      {
+        std::unique_ptr<TOwnershipGrid> grid(New<TOwnershipGrid>(nullptr));
+        grid->SetColCount(4);
+        grid->SetRowCount(6);
+        // The grid's own shared graphic of row check boxes stands in no cell.
+        const int own = TCellGraphic::LiveCount() - before.graphics;
+        grid->AddNode(1, 3);
+        if (contracted) grid->ContractNode(1);
+        k.Put(*grid);
+        EXPECT_EQ(TCellGraphic::LiveCount() - before.graphics - own, static_cast<int>(grid->HeldGraphics().size()));
+        EXPECT_TRUE(grid->CheckGridRules().empty());
+      }
+      EXPECT_EQ(TCellGraphic::LiveCount(), before.graphics);
+      EXPECT_EQ(TCellGraphic::OwnedObjectCount(), before.owned);
+    }
+}
+
 // Properties a caller gives a cell free the graphic the old ones held, with the objects it
 // owned, unless the new properties take that graphic over or it is a shared one (a virtual check
 // box), which its owner keeps.

@@ -467,12 +467,112 @@ TEST(GridRules, AContractedNodeMovesWithTheRowsItHides) {
   // The check finds a contracted node that hides none of the rows of its span.
   auto parted = rivgrid::MakeGrid(3, 6);
   parted->AddNode(2, 3);
-  parted->ContractNode(2);
-  parted->UnHideRow(3);
-  parted->UnHideRow(4);
+  // No routine leaves such a node (rows shown again open it): its mark is set by hand.
+  parted->NodeGraphicOfReal(2)->CellBoolean = true;
   EXPECT_TRUE(parted->CheckGridRules().empty());
   ASSERT_EQ(parted->CheckGridRules({}, false, true).size(), 1u);
   EXPECT_EQ(parted->CheckGridRules({}, false, true).front(), "contracted node at real row 2 hides none of the rows of its span");
+}
+
+// A contracted node whose rows all show again (one by one by hand, all at once, with a node
+// around it, or because a sort took its row away from them), or that grew over shown rows
+// while it hid none, stands open: marked contracted over shown rows it would look closed and
+// its next expansion would do nothing. Grid of 8 rows, one fixed: node r2 spans 3 rows and is
+// contracted (r3, r4 hidden). Shown: r0 r1 r2 r5 r6 r7.
+TEST(GridRules, AContractedNodeWhoseRowsAllShowAgainStandsOpen) {
+  struct Case {
+    const char* Name;
+    std::function<void(TGrid&)> Act;
+    const char* Rows;  // every real row in order: text, h when hidden, [span, + contracted]
+  };
+  const std::vector<Case> cases = {
+      {"one of its rows shown by hand", [](TGrid& g) { g.UnHideRow(3); }, "r0 r1 r2[3+] r3 r4h r5 r6 r7"},
+      {"each of its rows shown by hand", [](TGrid& g) { g.UnHideRow(4); g.UnHideRow(3); }, "r0 r1 r2[3-] r3 r4 r5 r6 r7"},
+      {"its rows shown as a run", [](TGrid& g) { g.UnHideRows(3, 4); }, "r0 r1 r2[3-] r3 r4 r5 r6 r7"},
+      // Descending on column 1: r7 r6 r5 r2 r1 on the shown places; the hidden rows stay.
+      {"a sort took its row away", [](TGrid& g) { g.Sort(1, sdDescending); }, "r0 r7 r6 r3 r4 r5 r2[2-] r1"},
+      {"a sort of a run of rows took its row away", [](TGrid& g) {
+         g.SortSettings()->Direction = sdDescending;
+         g.QuickSort(1, 1, 5);
+       },
+       "r0 r7 r6 r3 r4 r5 r2[2-] r1"},
+      // A node contracted over the footer row only hides nothing; the footer gone, that row is
+      // a data row of the node's that shows.
+      {"its footer row a data row again", [](TGrid& g) {
+         g.SetFixedFooters(1);
+         g.AddNode(6, 2);
+         g.ContractNode(6);
+         g.SetFixedFooters(0);
+       },
+       "r0 r1 r2[3+] r3h r4h r5 r6[2-] r7"},
+      // Rows put in under the footer row a node spans grow the node over them; they show, and
+      // a node that hid nothing (its span held the footer row only) stands open.
+      {"a row put in under the footer row it spans", [](TGrid& g) {
+         g.SetFixedFooters(1);
+         g.AddNode(6, 2);
+         g.ContractNode(6);
+         g.InsertRows(5, 1);
+       },
+       "r0 r1 r2[3+] r3h r4h r5 r6[3-]  r7"},
+      {"a row appended above the footer row it spans", [](TGrid& g) {
+         g.SetFixedFooters(1);
+         g.AddNode(6, 2);
+         g.ContractNode(6);
+         g.AutoAppendRow();
+       },
+       "r0 r1 r2[3+] r3h r4h r5 r6[3-]  r7"},
+      // A node contracted over rows a filter hid hides them that way; every row shown, it is
+      // open as the node whose rows it hid itself.
+      {"every row shown with its rows under a filter level", [](TGrid& g) {
+         g.AddNode(6, 2);
+         g.HideRowList({5});
+         g.ContractNode(6);
+         g.UnHideRowsAll();
+       },
+       "r0 r1 r2[3-] r3 r4 r5 r6[2-] r7"},
+      // A sub-node on a row shown by hand, under the contracted node: ExpandOne closes it, and
+      // opening the node around it shows its rows too, so it is open as well.
+      {"ExpandOne opening the node around a closed sub-node", [](TGrid& g) {
+         g.UnHideRow(3);
+         g.AddNode(3, 2);
+         g.CellNode()->SetExpandOne(true);
+         g.ExpandNode(2);
+       },
+       "r0 r1 r2[3-] r3[2-] r4 r5 r6 r7"},
+      // Under a filter level the sort keeps the hidden rows where they stand.
+      {"a sort under a filter level took its row away", [](TGrid& g) {
+         g.HideRowList({4});
+         g.Sort(1, sdDescending);
+       },
+       "r0 r7 r5 r3 r4 r2[3+] r6h r1"},
+      // The stream holds the shown rows: read back, the rows after the node are those shown
+      // after it, and it hides none of them.
+      {"the whole grid read back from a stream", [](TGrid& g) {
+         TMemoryStream cells;
+         g.SaveToBinStream(&cells);
+         cells.SetPosition(0);
+         g.LoadFromBinStream(&cells);
+       },
+       "r0 r1 r2[3-] r5 r6 r7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto grid = rivgrid::MakeGrid(3, 8);
+    rivgrid::FillNamed(*grid);
+    grid->AddNode(2, 3);
+    grid->ContractNode(2);
+    ASSERT_EQ(grid->RowCount(), 6);
+    c.Act(*grid);
+    String all;
+    for (int r = 0; r < grid->AllRowCount(); ++r) {
+      all += (r > 0 ? " " : "") + grid->GetAllCell(0, r) + (grid->IsHiddenRow(r) ? "h" : "");
+      if (const TCellGraphic* g = grid->NodeGraphicOfReal(r))
+        all += "[" + IntToStr(g->CellIndex) + (g->CellBoolean ? "+" : "-") + "]";
+    }
+    EXPECT_EQ(all, c.Rows);
+    const std::vector<String> broken = grid->CheckGridRules({}, false, true);
+    EXPECT_TRUE(broken.empty()) << broken.front();
+  }
 }
 
 // A node's rows take its level also while they are hidden (shown again, they stand at the

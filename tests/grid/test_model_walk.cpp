@@ -142,7 +142,8 @@
 //     block; SetColumnHeaders, ClearColumnHeaders, SetRowHeaders, ClearRowHeaders;
 //     HilightInGrid (or the search footer's SearchHighlightClick), HilightInCol, HilightInRow, MarkInGrid, MarkInCol, MarkInRow with the tags
 //     left in for a few steps (LeaveTagsStep), then UnHilightInGrid or UnMarkInGrid (hidden
-//     rows and fixed cells too). While they are in, every other step meets the tagged cells
+//     rows too, with the fixed cells or without them: the fixed cells and the header rows a
+//     filter lowered keep theirs until a later removal takes them). While they are in, every other step meets the tagged cells
 //     (edits, undo and redo of them, RemergeColumns, the autosizes, ...) and the grid's texts
 //     are compared without them (WithoutHighlights; a tag around anything but the letter
 //     searched is a difference). Taken out right before the steps whose result carries them
@@ -769,22 +770,16 @@ class Walk {
         if (Pick(3) == 0) {
           name << "show all rows";
           G->UnHideRowsAll();
-          // a contracted node whose rows come back with the others is open afterwards
-          std::vector<int> held;
-          for (const Stored& s : M.Store)
-            if (s.Level == -2) held.push_back(s.Idx);
+          // a contracted node over data rows is open afterwards, however its rows were hidden
           while (!M.Store.empty()) UnHide(M.Store.front().Idx, true);
-          for (int d = 0; d < static_cast<int>(M.Shown.size()); ++d) {
-            String& mark = M.Shown[static_cast<size_t>(d)].Carried[0];
-            const int span = NodeSpan(mark);
-            if (IsContracted(mark) && std::any_of(held.begin(), held.end(), [=](int r) { return r > d && r < d + span; }))
-              mark = "#N" + std::to_string(span) + "-" + MarkOf(mark);
-          }
+          OpenModelNodesHidingNone();
         } else {
           const int r = M.Store[Pick(static_cast<int>(M.Store.size()))].Idx;
           name << "show row " << r;
           G->UnHideRow(r);
           UnHide(r);
+          // the last row a contracted node hid shown again: the node is open
+          OpenModelNodesHidingNone();
         }
         break;
       }
@@ -833,7 +828,7 @@ class Walk {
           if (!cuts) return "";
           name << "column count cut by " << k << " and put back";
           G->SetColCount(G->ColCount() - k);
-          for (const String& broken : G->CheckGridRules()) ADD_FAILURE() << name.str() << ": cut, rule broken: " << broken;
+          for (const String& broken : G->CheckGridRules({}, false, true)) ADD_FAILURE() << name.str() << ": cut, rule broken: " << broken;
           G->SetColCount(G->ColCount() + k);
           for (int c = all - 1; c >= all - k; --c) M.OrderColRemoved(c);
           // The narrowing's column went with the cut ones: it does not come back with them.
@@ -1584,6 +1579,7 @@ class Walk {
           G->FloatingFooter()->SetVisible(false);
           if (G->FixedFooters() != 0) ADD_FAILURE() << name.str() << ": the footer hidden leaves FixedFooters " << G->FixedFooters();
           FooterIn = 0;
+          OpenModelNodesHidingNone();  // the footer row a data row again under a contracted node
         };
         if (sorting) {
           // a sort under the footer sorts the rows above it
@@ -1996,7 +1992,7 @@ class Walk {
   // its real row, or after every row).
   void InsertModelRows(int d, int n, int RealAt = -1) {
     const int at = RealAt >= 0 ? RealAt : d < static_cast<int>(M.Shown.size()) ? M.RealRow(d) : static_cast<int>(M.Shown.size() + M.Store.size());
-    GrowNodesAt(at, n);
+    const bool grown = GrowNodesAt(at, n);
     const std::vector<int> reals = BlockReals();
     for (Stored& s : M.Store)
       if (s.Idx >= at) s.Idx += n;
@@ -2011,6 +2007,8 @@ class Walk {
       const auto place = std::find_if(reals.begin(), reals.end(), [at](int r) { return r >= at; }) - reals.begin();
       M.BIds.insert(M.BIds.begin() + place, ids.begin(), ids.end());
     }
+    // the new rows show: a contracted node grown over them that hid none of its rows is open
+    if (grown) OpenModelNodesHidingNone();
   }
 
   // The real rows of the block, top to bottom, hidden ones too.
@@ -2146,17 +2144,48 @@ class Walk {
         back.push_back(s.Idx);
     std::sort(back.begin(), back.end());
     for (int r : back) UnHide(r);
+    OpenModelNodesHidingNone();
+  }
+
+  // A contracted node whose span holds data rows but hides none of them (rows hidden by hand
+  // or a filter count) is open; the footer rows under it count for none.
+  void OpenModelNodesHidingNone() {
+    const int all = static_cast<int>(M.Shown.size() + M.Store.size());
+    const int footerFrom = G->RowCount() - G->FixedFooters();
+    std::vector<int> nodeRows;
+    for (int r = 0; r < all; ++r)
+      if (const Row* x = RealRowOf(r); x != nullptr && IsNodeMark(x->Carried[0])) nodeRows.push_back(r);
+    for (size_t i = 0; i < nodeRows.size(); ++i) {
+      const int real = nodeRows[i];
+      String& mark = RealRowOf(real)->Carried[0];
+      if (!IsContracted(mark)) continue;
+      int end = all;
+      if (NodeSpan(mark) > 0) end = std::min(real + NodeSpan(mark), all);
+      else if (i + 1 < nodeRows.size()) end = nodeRows[i + 1];
+      bool holds = false, hides = false;
+      for (int r = real + 1; r < end && !hides; ++r) {
+        if (M.IsHidden(r)) hides = true;
+        else if (r - M.Below(r) < footerFrom) holds = true;
+      }
+      if (holds && !hides) mark = NodeMark(mark, false);
+    }
   }
 
   // Rows inserted at real row At: a contracted node whose span they fall inside grows over them.
-  void GrowNodesAt(int At, int n) {
+  // Whether one grew.
+  bool GrowNodesAt(int At, int n) {
+    bool grown = false;
     auto grow = [&](int Real, String& Mark) {
       if (!IsContracted(Mark)) return;
       const int span = NodeSpan(Mark);
-      if (span > 1 && Real < At && At < Real + span) Mark = "#N" + std::to_string(span + n) + "+" + MarkOf(Mark);
+      if (span > 1 && Real < At && At < Real + span) {
+        Mark = "#N" + std::to_string(span + n) + "+" + MarkOf(Mark);
+        grown = true;
+      }
     };
     for (int k = 0; k < static_cast<int>(M.Shown.size()); ++k) grow(M.RealRow(k), M.Shown[static_cast<size_t>(k)].Carried[0]);
     for (Stored& s : M.Store) grow(s.Idx, s.R.Carried[0]);
+    return grown;
   }
 
   // RowCount set to Rows: the shown rows beyond go; a hidden row after or among them stays,
@@ -2540,6 +2569,8 @@ class Walk {
         if (s.Level == -2 && s.Idx >= from && s.Idx <= to) back.push_back(s.Idx);
     std::sort(back.begin(), back.end());
     for (int r : back) UnHide(r);
+    // a contracted node among the rows shown (its row shown by hand) hides none of them now
+    OpenModelNodesHidingNone();
     return !back.empty();
   }
 
@@ -2819,6 +2850,7 @@ class Walk {
     if (FooterIn == 1) G->FloatingFooter()->SetVisible(false);
     else G->SetFixedFooters(0);
     FooterIn = 0;
+    OpenModelNodesHidingNone();  // the footer row a data row again under a contracted node
     return name.str();
   }
   static bool FooterStress() {
@@ -3022,7 +3054,7 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
       }
       std::string diff = w.Diff();
       // The grid's own rules hold after every step, whatever the step was.
-      for (const String& broken : w.G->CheckGridRules(w.TagsGone, w.M.LevelsKept)) diff += "rule broken: " + broken + "; ";
+      for (const String& broken : w.G->CheckGridRules(w.TagsGone, w.M.LevelsKept, true)) diff += "rule broken: " + broken + "; ";
       w.TagsGone.clear();
       if (!diff.empty()) {
         std::string trail;
@@ -3056,7 +3088,7 @@ TEST(ModelWalkSteps, EveryListOfStepsKeepsTheRules) {
       if (step.empty()) continue;
       trail += "\n  " + step;
       std::string diff = w.Diff();
-      for (const String& broken : w.G->CheckGridRules(w.TagsGone, w.M.LevelsKept)) diff += "rule broken: " + broken + "; ";
+      for (const String& broken : w.G->CheckGridRules(w.TagsGone, w.M.LevelsKept, true)) diff += "rule broken: " + broken + "; ";
       w.TagsGone.clear();
       if (!diff.empty()) RC_FAIL("after:" + trail + "\n" + diff);
     }

@@ -176,6 +176,50 @@ TEST(RivHidden, HiddenRowsCarryTheirCellPropertiesAndHiddenColumns) {
   EXPECT_EQ(grid->Cells(3, 2), "3:2");
 }
 
+// The look the painter gives a cell, in the parts a cell's properties can hold.
+std::string LookOf(TRivErodovOzar& Grid, int ACol, int ARow) {
+  TFont font;
+  TBrush brush;
+  TColor to = clNone, mirror = clNone, mirrorTo = clNone;
+  TAlignment ha = taLeftJustify;
+  TVAlignment va = vtaTop;
+  bool ww = false;
+  TCellGradientDirection gd = GradientVertical;
+  Grid.GetCellLook(ACol, ARow, &font, &brush, to, mirror, mirrorTo, ha, va, ww, gd);
+  return std::to_string(brush.Color()) + "/" + std::to_string(to) + "/" + font.Name() + "/" +
+         std::to_string(font.Color()) + "/" + std::to_string(font.Size()) + "/" + (font.Style().Empty() ? "plain" : "styled") +
+         "/" + std::to_string(static_cast<int>(ha)) + "/" + (ww ? "wrap" : "nowrap");
+}
+
+// A block over a row hidden by hand takes the hidden cells in; split again, none of them keeps
+// the base's look: one with properties of its own looks as it did, one without looks as the
+// shown cells of the block do.
+TEST(RivHidden, ASplitBlockLeavesItsHiddenCellsTheirOwnLook) {
+  for (const bool ownLook : {false, true}) {
+    SCOPED_TRACE(ownLook ? "hidden cell with a look of its own" : "hidden cell without properties");
+    auto grid = MakeGrid(4, 8);
+    FillNamed(*grid);
+    if (ownLook) grid->SetCellBackColor(1, 2, clLime);
+    const std::string ownBefore = LookOf(*grid, 1, 2);
+    grid->SetCellBackColor(1, 1, clRed);
+    grid->SetCellBackColorTo(1, 1, clAqua);
+    grid->SetCellFontColor(1, 1, clBlue);
+    grid->SetCellFontName(1, 1, "Face");
+    grid->SetCellFontSize(1, 1, 30);
+    grid->SetCellFontStyle(1, 1, TFontStyles{fsBold});
+    grid->SetCellAlignment(1, 1, taRightJustify);
+    grid->HideRow(2);
+    grid->MergeCells(1, 1, 1, 2);  // display rows 1 and 2: real rows 1 to 3
+    grid->SplitCells(1, 1);
+    grid->UnHideRow(2);
+    EXPECT_FALSE(grid->IsMergedCell(1, 2));
+    EXPECT_EQ(grid->Cells(1, 2), "1:2");
+    EXPECT_EQ(LookOf(*grid, 1, 2), ownLook ? ownBefore : LookOf(*grid, 1, 3));
+    EXPECT_NE(LookOf(*grid, 1, 2), LookOf(*grid, 1, 1));
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+  }
+}
+
 TEST(RivHidden, HideRowsExAppendsAndShowsBack) {
   auto grid = MakeGrid(2, 8);
   FillNamed(*grid);

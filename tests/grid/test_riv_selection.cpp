@@ -364,6 +364,14 @@ TEST_F(Selection, Checks) {
   EXPECT_TRUE(grid->CheckCells(1, 1, 3, 3));
   EXPECT_EQ(grid->Row(), 6);
   EXPECT_EQ(grid->Col(), 2);
+  // A text the checker leaves as it was stays as the grid tagged it: its highlight comes out.
+  checker.UseCorrect = false;
+  grid->SetCells(3, 2, "OK");
+  grid->HilightInGrid(false, false, "K");
+  ASSERT_NE(grid->Cells(3, 2), "OK");
+  EXPECT_TRUE(grid->CheckCell(3, 2));
+  grid->UnHilightInGrid(false);
+  EXPECT_EQ(grid->Cells(3, 2), "OK");
 }
 
 // A merged block is one cell to the checker: its text is corrected and marked once, not once per

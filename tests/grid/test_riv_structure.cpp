@@ -2,6 +2,7 @@
 // heights and cell properties; the hidden-row store kept in step; clearing and merging.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <fstream>
@@ -167,6 +168,36 @@ TEST(RivStructure, ColumnsInsertedAndRemovedAroundAHiddenColumn) {
   grid->MergeCols(1, 2, "-");
   EXPECT_EQ(grid->Cells(1, 1), "1:1-");
   EXPECT_EQ(grid->ColCount(), 2);
+}
+
+// A removal that takes every shown column leaves one of the hidden columns shown, as hiding
+// does: the grid keeps the columns it had less the run, and none that was never there.
+TEST(RivStructure, RemovingEveryShownColumnShowsAHiddenOneInsteadOfAnEmptyOne) {
+  struct Case {
+    const char* Name;
+    int Cols, Hide1, Hide2, From, Count;
+    std::vector<String> Left;  // the texts of row 1 afterwards, by real column
+  };
+  const Case cases[] = {
+      {"the only shown column", 3, 1, 2, 0, 1, {"1:1", "2:1"}},
+      {"both shown columns, the hidden ones after them", 4, 2, 3, 0, 2, {"2:1", "3:1"}},
+      {"a run around a hidden column", 4, 1, 3, 0, 3, {"3:1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto grid = MakeGrid(c.Cols, 3);
+    FillNamed(*grid);
+    grid->HideColumn(c.Hide1);
+    grid->HideColumn(c.Hide2);
+    grid->RemoveCols(c.From, c.Count);
+    EXPECT_EQ(grid->CheckGridRules(), std::vector<String>());
+    std::vector<String> left;
+    for (int col = 0; col < grid->AllColCount(); ++col) left.push_back(grid->Cells(col, 1));
+    EXPECT_EQ(left, c.Left);
+    EXPECT_EQ(grid->ColCount(), 1);
+    EXPECT_FALSE(grid->IsHiddenColumn(0));
+    EXPECT_EQ(grid->NumHiddenColumns(), grid->AllColCount() - 1);
+  }
 }
 
 TEST(RivStructure, SwapsAndMovesCarryPropertiesAndLeaveNoTrace) {
@@ -684,6 +715,51 @@ TEST(RivStructure, ColumnsMoveAmongHiddenOnes) {
     EXPECT_EQ(grid->NumHiddenColumns(), 1);
     grid->UnHideColumnsAll();
     EXPECT_EQ(grid->Cells(1, 1), "1:1");
+  }
+}
+
+// Only the first 512 columns can be hidden. A move between them and the columns past them
+// shifts every column between by one: a hidden column stays hidden with its cells and width,
+// and the one pushed past the hideable ones is shown, never a shown one hidden instead.
+TEST(RivStructure, AColumnMovedAcrossTheHideableOnesKeepsTheHiddenColumnsWithTheirCells) {
+  struct Case {
+    const char* Name;
+    int Hidden;       // real column hidden before the move
+    int From, To;     // real columns, both shown
+    bool StaysHidden;  // false: pushed past 511, shown
+  };
+  const Case cases[] = {
+      {"from past the flags to the left", 5, 520, 1, true},
+      {"from the left to past the flags", 5, 1, 520, true},
+      {"from column 512 to the left", 5, 512, 3, true},
+      {"to column 512", 5, 3, 512, true},
+      {"column 511 pushed past the flags", 511, 520, 1, false},
+      {"column 511 moved left by one", 511, 1, 512, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto grid = MakeGrid(530, 2);
+    for (int col = 0; col < grid->AllColCount(); ++col) grid->SetCells(col, 1, "c" + IntToStr(col));
+    grid->SetColWidths(c.Hidden, 41);
+    grid->HideColumn(c.Hidden);
+    std::vector<String> expected;
+    for (int col = 0; col < grid->AllColCount(); ++col) expected.push_back("c" + IntToStr(col));
+    const String moved = expected[static_cast<size_t>(c.From)];
+    expected.erase(expected.begin() + c.From);
+    expected.insert(expected.begin() + c.To, moved);
+    grid->MoveColumn(grid->DisplColIndex(c.From), grid->DisplColIndex(c.To));
+    EXPECT_EQ(grid->CheckGridRules(), std::vector<String>());
+    EXPECT_EQ(grid->AllColCount(), 530);
+    EXPECT_EQ(grid->NumHiddenColumns(), c.StaysHidden ? 1 : 0);
+    const String hidden = "c" + IntToStr(c.Hidden);
+    for (int col = 0; col < grid->AllColCount(); ++col) {
+      EXPECT_EQ(grid->Cells(col, 1), expected[static_cast<size_t>(col)]) << col;
+      EXPECT_EQ(grid->IsHiddenColumn(col), c.StaysHidden && expected[static_cast<size_t>(col)] == hidden) << col;
+    }
+    grid->UnHideColumnsAll();
+    const auto at = std::find(expected.begin(), expected.end(), hidden) - expected.begin();
+    EXPECT_EQ(grid->ColWidths(static_cast<int>(at)), 41);
+    EXPECT_EQ(grid->ColCount(), 530);
   }
 }
 

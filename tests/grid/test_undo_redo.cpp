@@ -62,6 +62,30 @@ TEST_F(UndoFixture, UndoAndRedoWriteNoSearchTagsBack) {
   }
 }
 
+// An undo writes the value as the user had it: over a cell the grid tagged since, the same
+// text of the user's own is the user's (taking the tags out leaves it), and an edit undone back
+// to a text the grid had tagged gives the text without its tags, not the highlight.
+TEST_F(UndoFixture, AnUndoneValueIsTheUsersOwnEvenWhereTheGridTaggedTheSameText) {
+  Edit(1, 1, "<hi>a</hi>b");
+  Edit(1, 1, "ab");
+  // The grid highlights "a" in it since.
+  grid->SetCells(1, 1, "<hi>a</hi>b");
+  grid->SetRawCellTagged(1, 1, true);
+  undo->Undo();
+  EXPECT_EQ(grid->Cells(1, 1), "<hi>a</hi>b");
+  EXPECT_FALSE(grid->TextTagged(1, 1));
+  EXPECT_EQ(grid->UntaggedCells(1, 1), "<hi>a</hi>b");
+
+  grid->SetCells(2, 2, "<hi>a</hi>b");
+  grid->SetRawCellTagged(2, 2, true);
+  const String old = grid->UntaggedCells(2, 2);
+  grid->SetCells(2, 2, "c");
+  undo->RegisterChange(2, 2, old, "c");
+  undo->Undo();
+  EXPECT_EQ(grid->Cells(2, 2), "ab");
+  EXPECT_FALSE(grid->TextTagged(2, 2));
+}
+
 TEST_F(UndoFixture, UndoAndRedoRestoreInReverseOrderAndBack) {
   EXPECT_EQ(undo->Grid(), grid);
   Edit(1, 1, "a");

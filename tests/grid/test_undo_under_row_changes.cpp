@@ -389,6 +389,49 @@ TEST(UndoUnderRowChanges, UndoFollowsTheEditedColumn) {
   }
 }
 
+// Cells that change places one by one take their steps along, as rows and columns do: undo
+// gives the edited cell its old text where it went, and the cell that came into its place
+// keeps its own.
+TEST(UndoUnderRowChanges, StepsFollowCellsSwappedOneByOne) {
+  struct Case {
+    const char* Name;
+    std::function<void(rivgrid::TGrid&)> Change;
+    int Col, Row;  // where the edited cell (3, 2) goes
+  };
+  const Case cases[] = {
+      {"two cells swapped", [](rivgrid::TGrid& g) { g.SwapCells(TGridCoord{3, 2}, TGridCoord{4, 5}); }, 4, 5},
+      {"a row swap of the sort column alone",
+       [](rivgrid::TGrid& g) {
+         g.SortSettings()->SingleColumn = true;
+         g.SortSettings()->Column = 3;
+         g.SortSwapRows(2, 4);
+       },
+       3, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto reference = rivgrid::MakeGrid(6, 7);
+    rivgrid::FillNamed(*reference);
+    c.Change(*reference);
+    auto grid = rivgrid::MakeGrid(6, 7);
+    rivgrid::FillNamed(*grid);
+    std::unique_ptr<TRivGridUndoRedo> undo{New<TRivGridUndoRedo>(nullptr)};
+    grid->SetUndoRedo(undo.get());
+    grid->SetCells(3, 2, "edited");
+    undo->RegisterChange(3, 2, "3:2", "edited");
+    c.Change(*grid);
+    ASSERT_EQ(grid->Cells(c.Col, c.Row), "edited");
+    undo->Undo();
+    for (int r = 0; r < grid->RowCount(); ++r)
+      for (int col = 0; col < grid->ColCount(); ++col)
+        EXPECT_EQ(grid->Cells(col, r), reference->Cells(col, r)) << col << ", " << r;
+    undo->Redo();
+    EXPECT_EQ(grid->Cells(c.Col, c.Row), "edited");
+    EXPECT_EQ(grid->Cells(3, 2), reference->Cells(3, 2));
+    grid->SetUndoRedo(nullptr);
+  }
+}
+
 }  // namespace
 
 namespace {

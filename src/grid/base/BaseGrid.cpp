@@ -100,6 +100,16 @@ void TBaseGrid::SetRowTexts(int ARow, const std::vector<String>& Texts) {
 
 void TBaseGrid::SetRawCellText(int ACol, int ARow, const String& Value) { TStringGrid::SetCells(ACol, ARow, Value); }
 
+void TBaseGrid::SetCellsTagged(int ACol, int ARow, const String& Value, bool Tagged) {
+  // Where SetCells writes: a cell of a merged block writes its block's text.
+  const bool block = HasCellProperties(ACol, ARow);
+  SetCells(ACol, ARow, Value);
+  if (block)
+    SetBlockTagged(ACol, ARow, Tagged);
+  else
+    SetCellTagged(ACol, ARow, Tagged);
+}
+
 void TBaseGrid::SetDefaultDrawing(bool Value) {
   FDefaultDrawing = Value;
   TStringGrid::SetDefaultDrawing(false);

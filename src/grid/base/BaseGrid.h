@@ -59,6 +59,10 @@ class TBaseGrid : public TObjStringGrid {
   bool TextTagged(int ACol, int ARow) const;
   bool BlockTagged(int ACol, int ARow) const;
   void SetBlockTagged(int ACol, int ARow, bool Tagged);
+  // SetCells for a text the grid read from this cell itself and writes back (an editor's Escape,
+  // a refused edit, a checker that changed nothing): the flag it had goes with it, where SetCells
+  // writes. SetCells itself writes a caller's text, never tagged.
+  void SetCellsTagged(int ACol, int ARow, const String& Value, bool Tagged);
   // Text read from the cell as it was before the grid tagged it: the tags come out only where
   // the grid put them, so a text that holds such a tag of its own is kept as it is.
   String UntaggedText(int ACol, int ARow, const String& Text) const;
@@ -257,6 +261,10 @@ class TBaseGrid : public TObjStringGrid {
   // SetCellGraphicObject: a grid whose graphics carry state of their own (a node's rows) lets
   // that state go first.
   virtual void CellGraphicLeaving(int /*ACol*/, int /*ARow*/) {}
+  // The object slot of cell (real column ACol, display row ARow) is about to be emptied without
+  // its object being freed (the slot clears): a grid whose graphics carry state of their own
+  // lets that state go unless the object still stands in another slot (a move copied it).
+  virtual void CellSlotLeaving(int /*ACol*/, int /*ARow*/) {}
   // The graphic of properties that SetCellProperties freed, taken over by no new properties: it
   // is in no cell any more, and a grid that owns its cells' graphics frees it.
   virtual void CellGraphicDropped(TObject* /*Graphic*/) {}

@@ -153,16 +153,19 @@ void TBaseGrid::FreeAllCellProperties() {
 // its own old text. The cells of a block wholly inside go one by one, its base first: once
 // the base's slot is empty the covered cells read as plain cells and go too.
 void TBaseGrid::ClearSlotOf(int ACol, int ARow, int Col1, int Row1, int Col2, int Row2) {
-  if (!IsMergedCell(ACol, ARow) || BlockLiesWhollyIn(ACol, ARow, Col1, Row1, Col2, Row2))
+  if (!IsMergedCell(ACol, ARow) || BlockLiesWhollyIn(ACol, ARow, Col1, Row1, Col2, Row2)) {
+    if (const TCellProperties* props = Props(ACol, ARow); props != nullptr && props->GraphicObject() != nullptr)
+      CellSlotLeaving(ACol, ARow);
     SetRawCellObject(ACol, ARow, nullptr);
+  }
   SetCells(ACol, ARow, "");
 }
 
 void TBaseGrid::ClearCellAndObject(int ACol, int ARow) { ClearSlotOf(ACol, ARow, ACol, ARow, ACol, ARow); }
 
+// A node cleared on the way shows the rows it hid: they are rows of the column too.
 void TBaseGrid::ClearColumnCells(int ACol) {
-  const int last = RowCount() - 1;
-  for (int r = 0; r <= last; ++r) ClearSlotOf(ACol, r, ACol, 0, ACol, last);
+  for (int r = 0; r < RowCount(); ++r) ClearSlotOf(ACol, r, ACol, 0, ACol, RowCount() - 1);
 }
 
 void TBaseGrid::ClearRowCells(int ARow) {
@@ -201,10 +204,15 @@ void TBaseGrid::SetCellObject(int ACol, int ARow, int Value) {
 
 TObject* TBaseGrid::GetCellGraphicObject(int ACol, int ARow) const { return PropertiesGraphic(Props(ACol, ARow)); }
 
+// A graphic replaced by another one is in no cell any more, as one SetCellProperties drops: a
+// grid that owns its cells' graphics frees it. Taken off with none in its place, it goes to the
+// caller.
 void TBaseGrid::SetCellGraphicObject(int ACol, int ARow, TObject* Graphic) {
   if (FDestroying) return;
   if (GetCellGraphicObject(ACol, ARow) != Graphic) CellGraphicLeaving(ACol, ARow);
+  TObject* replaced = Graphic != nullptr ? GetCellGraphicObject(ACol, ARow) : nullptr;
   WithBlankIfEmpty(ACol, ARow, [&] { GetCellProperties(ACol, ARow)->SetGraphicObject(Graphic); });
+  if (replaced != nullptr && replaced != Graphic) CellGraphicDropped(replaced);
 }
 
 // ---- Merged cells ----

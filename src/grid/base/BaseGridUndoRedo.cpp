@@ -264,6 +264,20 @@ void TRivGridUndoRedo::ColsRemoved(int ARealCol, int ACount) { LinesRemoved(&TUn
 void TRivGridUndoRedo::ColsSwapped(int ARealCol1, int ARealCol2) { LinesSwapped(&TUndoRedoItem::Col, ARealCol1, ARealCol2); }
 void TRivGridUndoRedo::ColMoved(int AFromReal, int AToReal) { LineMoved(&TUndoRedoItem::Col, AFromReal, AToReal); }
 
+void TRivGridUndoRedo::CellsSwapped(int ACol1, int ARealRow1, int ACol2, int ARealRow2) {
+  for (int i = 0; i < FItems->Count(); ++i) {
+    TUndoRedoItem* item = FItems->Items(i);
+    if (item->IsMarker()) continue;
+    if (item->Col == ACol1 && item->Row == ARealRow1) {
+      item->Col = ACol2;
+      item->Row = ARealRow2;
+    } else if (item->Col == ACol2 && item->Row == ARealRow2) {
+      item->Col = ACol1;
+      item->Row = ARealRow1;
+    }
+  }
+}
+
 std::unique_ptr<TUndoRedoCollection> TRivGridUndoRedo::TakeHistory(int& Level) {
   Level = FLevel;
   FLevel = 0;

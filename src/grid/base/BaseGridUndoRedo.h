@@ -75,6 +75,8 @@ class TRivGridUndoRedo : public TComponent {
   void ColsRemoved(int ARealCol, int ACount);
   void ColsSwapped(int ARealCol1, int ARealCol2);
   void ColMoved(int AFromReal, int AToReal);
+  // Two cells that changed places on their own (real columns, real rows).
+  void CellsSwapped(int ACol1, int ARealRow1, int ACol2, int ARealRow2);
   bool CanUndo() const { return FLevel > 0; }
   bool CanRedo() const { return FLevel < FItems->Count(); }
 

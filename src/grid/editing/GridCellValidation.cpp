@@ -90,9 +90,13 @@ bool TRivErodovOzar::ValidateCell(const String& NewValue) {
         FNewCellText = value;
         FLastValidation = valid;
         if (valid) {
+          // A value that is exactly the text the cell had (validated all the same) goes back
+          // with the flag it had: a search's tags in it stay the grid's.
+          const bool same = value == FOldCellText;
           SetCells(c, r, value);
           const TPoint base = BaseCell(c, r);
           if (base.X != c || base.Y != r) SetCells(base.X, base.Y, value);
+          if (same) SetBlockTagged(c, r, FOldCellTagged);
           // The footers were reckoned before the value was stored: once more with it.
           if (changed) RecalcFooters();
         } else {
@@ -145,12 +149,14 @@ bool TRivErodovOzar::ValidateCellWide(const WideString& NewValue) {
           if (OnCellValidateWide) OnCellValidateWide(this, c, r, value, valid);
           if (valid) {
             SetWideCell(c, r, value);
+            KeepOldCellFlag(c, r);
           } else {
             const int oldCol = FOldCol;
             const int oldRow = FOldRow;
             FLastValidation = false;
             HideInplaceEdit();
             SetWideCell(c, r, value != NewValue ? value : FOldCellTextWide);
+            KeepOldCellFlag(c, r);
             ReturnToCell(oldCol, oldRow);
             FValidating = false;
             FEditing = true;
@@ -175,6 +181,12 @@ bool TRivErodovOzar::ValidateCellWide(const WideString& NewValue) {
         FValidating = false;
       });
   return valid;
+}
+
+// The edited cell holds again exactly its text from when the edit began: the flag it had goes
+// with it (a search's tags in it stay the grid's).
+void TRivErodovOzar::KeepOldCellFlag(int ACol, int ARow) {
+  if (FOldCellTagged && BlockStoredText(ACol, ARow) == FOldCellText) SetBlockTagged(ACol, ARow, true);
 }
 
 // Moves the current cell back to the edited one, past every check.

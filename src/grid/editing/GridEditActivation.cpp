@@ -48,6 +48,7 @@ bool TRivErodovOzar::CanEditShow() {
   if (!editable) return false;
   FNoEditChange = true;
   FCellCache = CurrentCell();
+  FCellCacheTagged = CurrentCellTagged();
   EditControl = DefaultEditor;
   GetEditorType(base.X, base.Y, EditControl);
   if (EditControl == edNone) return false;
@@ -165,7 +166,12 @@ bool TRivErodovOzar::SelectCell(int ACol, int ARow) {
     const TPoint base = BaseCell(realCol, ARow);
     return BlockStoredText(base.X, base.Y);
   };
+  auto shownTagged = [this, realCol, ARow] {
+    const TPoint base = BaseCell(realCol, ARow);
+    return BlockTagged(base.X, base.Y);
+  };
   String t = shownText();
+  bool tTagged = shownTagged();
   TGridOptions options = Options();
   if (HasControlGraphic(realCol, ARow)) {
     bool e = true;
@@ -201,11 +207,13 @@ bool TRivErodovOzar::SelectCell(int ACol, int ARow) {
       if (FEditing || EditMode) {
         refused = !HideValidating();
         t = shownText();
+        tTagged = shownTagged();
       }
     } else {
       if (FEditing || EditMode) {
         refused = !HideValidating();
         t = shownText();
+        tTagged = shownTagged();
       }
       if (Options().Contains(goEditing)) {
         FEditDisable = true;
@@ -221,8 +229,10 @@ bool TRivErodovOzar::SelectCell(int ACol, int ARow) {
   if (refused) {
     answer = false;
     t = FCellCache;
+    tTagged = FCellCacheTagged;
   } else if (FEditing && !editorFocused) {
     const String oldText = FCellCache;
+    const bool oldTagged = FCellCacheTagged;
     // A wide-text cell is validated with the wide text the edit left in it.
     const int oldCol = RealColIndex(FOldCol >= 0 ? FOldCol : Col());
     const int oldRow = FOldRow >= 0 ? FOldRow : Row();
@@ -235,7 +245,10 @@ bool TRivErodovOzar::SelectCell(int ACol, int ARow) {
     // A refused value reopened the editor on its cell, which holds the refusal's replacement
     // now: that is the text Escape puts back, not the one from before the refused edit, which
     // would be a change of its own to validate (and refuse) again.
-    if (!answer) t = valid ? oldText : FCellCache;
+    if (!answer) {
+      tTagged = valid ? oldTagged : FCellCacheTagged;
+      t = valid ? oldText : FCellCache;
+    }
   } else {
     DoCellChanging(ACol, ARow, allow);
     answer = !IsFixed(ACol, ARow) && allow && TBaseGrid::SelectCell(ACol, ARow);
@@ -258,6 +271,7 @@ bool TRivErodovOzar::SelectCell(int ACol, int ARow) {
   if (HasCellBorders())
     for (int r = s.Top; r <= s.Bottom; ++r) RepaintRow(r);
   FCellCache = t;
+  FCellCacheTagged = tTagged;
   return answer;
 }
 
@@ -299,9 +313,19 @@ String TRivErodovOzar::CurrentCell() {
   return BlockStoredText(base.X, base.Y);
 }
 
+bool TRivErodovOzar::CurrentCellTagged() {
+  const TPoint base = BaseCell(RealColIndex(Col()), Row());
+  return BlockTagged(base.X, base.Y);
+}
+
 void TRivErodovOzar::SetCurrentCell(const String& Value) {
   const TPoint base = BaseCell(RealColIndex(Col()), Row());
   SetCells(base.X, base.Y, Value);
+}
+
+void TRivErodovOzar::SetCurrentCellFromEditor(const String& Value) {
+  const TPoint base = BaseCell(RealColIndex(Col()), Row());
+  WriteEditedText(base.X, base.Y, Value);
 }
 
 String TRivErodovOzar::GetCurrentCellText() { return Cells(RealColIndex(Col()), Row()); }
@@ -309,15 +333,25 @@ String TRivErodovOzar::GetCurrentCellText() { return Cells(RealColIndex(Col()), 
 void TRivErodovOzar::SetCurrentCellText(const String& Value) {
   const TPoint base = BaseCell(RealColIndex(Col()), Row());
   SetEditText(DisplColFromReal(base.X), base.Y, Value);
+  // The caller's text, even the very one the grid had tagged (the editor's write keeps that
+  // flag for its own text).
+  if (BlockStoredText(base.X, base.Y) == Value) SetBlockTagged(base.X, base.Y, false);
 }
 
 void TRivErodovOzar::SetEditCellText(int ACol, int ARow, const String& Value) {
   SetEditText(ACol, ARow, Value);
-  SetCells(RealColIndex(ACol), ARow, Value);
+  WriteEditedText(RealColIndex(ACol), ARow, Value);
+}
+
+void TRivErodovOzar::WriteEditedText(int ACol, int ARow, const String& Value) {
+  if (Value == FCellCache)
+    SetCellsTagged(ACol, ARow, Value, FCellCacheTagged);
+  else
+    SetCells(ACol, ARow, Value);
 }
 
 void TRivErodovOzar::RestoreCellCache() {
-  SetCells(RealColIndex(Col()), Row(), FCellCache);
+  SetCellsTagged(RealColIndex(Col()), Row(), FCellCache, FCellCacheTagged);
   RepaintCell(Col(), Row());
 }
 

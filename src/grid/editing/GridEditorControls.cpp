@@ -431,7 +431,8 @@ void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift) {
     FGrid->CancelSpecialEdit();
     SetText(FGrid->FCellCache);
     // A paste wrote the cell at once: Escape takes that back too.
-    if (FGrid->CurrentCell() != FGrid->FCellCache) FGrid->RestoreCellCache();
+    if (FGrid->CurrentCell() != FGrid->FCellCache || FGrid->CurrentCellTagged() != FGrid->FCellCacheTagged)
+      FGrid->RestoreCellCache();
   }
   FGrid->DoneInplaceEdit(key, Shift);
 }

@@ -166,7 +166,7 @@ void TGridDateTimePicker::KeyDown(Word& Key, TShiftState Shift) {
   if (Key == VK_TAB && FGrid->EditorWantsTab()) {
     Key = 0;
     if (FGrid->CanFocus()) FGrid->SetFocus();
-    FGrid->SetCurrentCell(Text());
+    FGrid->SetCurrentCellFromEditor(Text());
     FGrid->TabMove(Shift.Contains(ssShift));
     return;
   }

@@ -32,7 +32,10 @@ bool TGridTransEdit::StopEdit() {
     return false;
   }
   if (FGrid->OnEditingDone) FGrid->OnEditingDone(FGrid);
-  FGrid->SetCells(FCol, FRow, value);
+  if (value == FStartText)
+    FGrid->SetCellsTagged(FCol, FRow, value, FStartTagged);
+  else
+    FGrid->SetCells(FCol, FRow, value);
   Hide();
   return true;
 }
@@ -70,7 +73,9 @@ void TRivErodovOzar::EditFixedCell(int ACol, int ARow) {
   const TRect r = ShownClientRect(CellRect(ACol, ARow));
   EditTrans->SetBounds(r.Left + 1, r.Top + 1, r.Width() - 2, r.Height() - 2);
   const int realCol = ToReal(GridIndex::DisplayCol(ACol)).Value;
-  EditTrans->SetText(Cells(realCol, ARow));
+  EditTrans->FStartText = Cells(realCol, ARow);
+  EditTrans->FStartTagged = TextTagged(realCol, ARow);
+  EditTrans->SetText(EditTrans->FStartText);
   EditTrans->FCol = realCol;
   EditTrans->FRow = ARow;
   EditTrans->Show();

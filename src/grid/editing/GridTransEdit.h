@@ -32,5 +32,9 @@ class TGridTransEdit : public TCustomEdit {
   TRivErodovOzar* FGrid = nullptr;
   int FCol = -1;
   int FRow = -1;
+  // The text the edit began with and whether the grid had tagged it: a text left as it was goes
+  // back as the grid's.
+  String FStartText;
+  bool FStartTagged = false;
   bool FRefusing = false;  // a refused value is moving the grid's current cell
 };

@@ -95,7 +95,7 @@ void TRivInplaceEdit::HandleKeyDownMessage(TMessage& Message) {
   if (nav->CursorWalkEditor && shifted &&
       ((key == VK_LEFT && SelStart() == 0) || (key == VK_RIGHT && SelStart() == TextEnd()))) {
     FGrid->FValidating = true;
-    FGrid->SetCurrentCell(t);
+    FGrid->SetCurrentCellFromEditor(t);
     FGrid->FValidating = false;
     if (FGrid->ValidateCell(t)) {
       SetText(FGrid->FNewCellText);
@@ -112,7 +112,7 @@ void TRivInplaceEdit::HandleKeyDownMessage(TMessage& Message) {
   if ((key == VK_UP && LineOfPosition(SelStart()) == 0) ||
       (key == VK_DOWN && LineOfPosition(SelStart()) == LineOfPosition(length))) {
     FGrid->FValidating = true;
-    FGrid->SetCurrentCell(t);
+    FGrid->SetCurrentCellFromEditor(t);
     FGrid->FValidating = false;
     if (!FGrid->ValidateCell(t)) {
       ValidationFailed(length, o);

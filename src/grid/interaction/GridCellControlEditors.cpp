@@ -130,6 +130,15 @@ bool TRivErodovOzar::CellControlPress(int ACol, int ARow, int X, int Y) {
   if (FCtrlEditing) EndCellControlEdit(nullptr);
   const String type = UpperCase(hit.ControlType);
   String text = Cells(realCol, ARow);
+  const String before = text;
+  const bool tagged = TextTagged(realCol, ARow);
+  // A text the control's write leaves as it was goes back as the grid's, flag and all.
+  const auto write = [&] {
+    if (text == before)
+      SetCellsTagged(realCol, ARow, text, tagged);
+    else
+      SetCells(realCol, ARow, text);
+  };
   String value = hit.ControlValue;
   if (type == "BUTTON") {
     FCtrlXY = TPoint{realCol, ARow};
@@ -137,11 +146,11 @@ bool TRivErodovOzar::CellControlPress(int ACol, int ARow, int X, int Y) {
     RepaintCell(ACol, ARow);
   } else if (type == "CHECK") {
     value = UpperCase(value) == "TRUE" ? "FALSE" : "TRUE";
-    if (SetHTMLControlValue(text, hit.ControlID, value)) SetCells(realCol, ARow, text);
+    if (SetHTMLControlValue(text, hit.ControlID, value)) write();
   } else if (type == "RADIO") {
     text = ClearHTMLRadioControls(text);
     value = "TRUE";
-    if (SetHTMLControlValue(text, hit.ControlID, value)) SetCells(realCol, ARow, text);
+    if (SetHTMLControlValue(text, hit.ControlID, value)) write();
   }
   if (OnControlClick) OnControlClick(this, ARow, ACol, hit.ControlID, type, value);
   if (IsEditType(type) || type == "COMBO")
@@ -220,7 +229,14 @@ void TRivErodovOzar::EndCellControlEdit(TObject*) {
   // FCtrlXY holds the real column: hidden columns count.
   if (FCtrlXY.X >= 0 && FCtrlXY.X < AllColCount() && FCtrlXY.Y >= 0 && FCtrlXY.Y < RowCount()) {
     String text = Cells(FCtrlXY.X, FCtrlXY.Y);
-    if (SetHTMLControlValue(text, FCtrlID, value)) SetCells(FCtrlXY.X, FCtrlXY.Y, text);
+    const String before = text;
+    const bool tagged = TextTagged(FCtrlXY.X, FCtrlXY.Y);
+    if (SetHTMLControlValue(text, FCtrlID, value)) {
+      if (text == before)
+        SetCellsTagged(FCtrlXY.X, FCtrlXY.Y, text, tagged);
+      else
+        SetCells(FCtrlXY.X, FCtrlXY.Y, text);
+    }
   }
   if (OnControlEditDone) OnControlEditDone(this, FCtrlXY.Y, FCtrlXY.X, FCtrlID, FCtrlType, value);
   FCtrlType.clear();

@@ -562,7 +562,10 @@ void TRivErodovOzar::HandleDoubleClickMessage(TMessage& Message) {
   }
   TBaseGrid::WndProc(Message);
   if (ACol >= 0 && ARow >= 0 && OnDblClickCell) OnDblClickCell(this, ARow, ACol);
-  if (ACol >= FixedCols() && ARow >= FixedRows() && MouseActions()->EditOnDblClickOnly()) {
+  // The editor opens on the current cell: only where the first press made the cell double-clicked
+  // current (not on a footer row, nor where the select was refused) is that cell's editor wanted.
+  if (ACol >= FixedCols() && ARow >= FixedRows() && MouseActions()->EditOnDblClickOnly() &&
+      ShownBaseCell(ACol, ARow) == ShownBaseCell(Col(), Row())) {
     const bool was = MouseActions()->RangeSelectAndEdit;
     MouseActions()->RangeSelectAndEdit = true;
     if (IsEditable(RealColIndex(ACol), ARow)) {
@@ -587,7 +590,8 @@ void TRivErodovOzar::HandleRightButtonDown(TMessage& Message) {
   if (ACol < 0 || ARow < 0) return;
   // A right click on a picked cell keeps the picked cells for the menu.
   const bool pickedCell = MouseActions()->DisjunctCellSelect() && IsSelected(ACol, ARow);
-  if (MouseActions()->SelectOnRightClick && ACol >= FixedCols() && ARow >= FixedRows() && !pickedCell) {
+  // A footer row is fixed: it holds totals, no record to select or pick.
+  if (MouseActions()->SelectOnRightClick && ACol >= FixedCols() && ARow >= FixedRows() && !IsFooterRow(ARow) && !pickedCell) {
     const TMouseActions& ma = *MouseActions();
     const TPoint base = ShownBaseCell(ACol, ARow);
     if (Selection().Contains(base.X, base.Y)) {
@@ -640,8 +644,11 @@ void TRivErodovOzar::HandleRightButtonDown(TMessage& Message) {
   }
   if (OnRightClickCell) OnRightClickCell(this, ARow, ACol);
   if (URLShow() && URLEdit && IsURLText(Cells(RealColIndex(ACol), ARow)) && ACol >= FixedCols() && ARow >= FixedRows()) {
-    FocusCell(ACol, ARow);
-    ShowInplaceEdit();
+    // A link in a merged block is the block's: its base becomes current, not a covered cell.
+    // Where the cell cannot become current (a footer row), no other cell's editor opens.
+    const TPoint base = ShownBaseCell(ACol, ARow);
+    FocusCell(base.X, base.Y);
+    if (ShownBaseCell(Col(), Row()) == base) ShowInplaceEdit();
   }
 }
 

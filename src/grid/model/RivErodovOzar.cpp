@@ -412,7 +412,11 @@ void TRivErodovOzar::SetFixedCols(int Value) {
 }
 
 void TRivErodovOzar::SetFixedFooters(int Value) {
+  const bool fewer = Value < FFixedFooters;
   FFixedFooters = Value;
+  // A footer row stays shown under a contracted node that reaches it; a data row again, it is
+  // a row of the node's that shows, and a node left hiding none of its rows stands open.
+  if (fewer) OpenNodesHidingNone();
   Invalidate();
 }
 

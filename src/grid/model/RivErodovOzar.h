@@ -326,7 +326,6 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   }
   // Real column, real row.
   String GetAllCell(int ACol, int ARow);
-  bool HiddenCoveredCellBase(int ACol, int ARow, TPoint& Base);
   // Whether the grid's own tags are in the text GetAllCell reads, and that text without them
   // (as it was before the grid tagged it).
   bool AllCellTagged(int ACol, int ARow);
@@ -347,8 +346,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   //   (of 1 or more) covers it. Row moves, insertions, sorts and the span setters leave levels
   //   where they stand, so this holds only while the node routines alone changed them.
   // - with ContractedHide: every contracted node whose span holds data rows hides some of them,
-  //   so its hidden rows follow it. Rows shown again by hand (UnHideRow) may leave one hiding
-  //   none, and so may a sort or a whole read, so this holds only while none of them ran.
+  //   so its hidden rows follow it. A routine that shows its last hidden row (UnHideRow,
+  //   UnHideRows, UnHideRowsAll, the expansion of a node around it, a sort taking the node row
+  //   away, a whole read, a footer row turned data row) or puts shown rows in under it when it
+  //   hid none opens it (OpenNodesHidingNone).
   std::vector<String> CheckGridRules(const std::vector<String>& TagsGone = {}, bool NodeLevels = false,
                                      bool ContractedHide = false);
   int FilterLevel() const { return FFilterLevel; }
@@ -384,6 +385,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void FollowColumnMove(int FromIndex, int ToIndex);
   // The same with the real columns the two shown ones stood for before the move.
   void FollowColumnMove(int FromIndex, int ToIndex, int RealFrom, int RealTo);
+  void MoveColumnFlags(int RealFrom, int RealTo);
   void MoveRow(int FromIndex, int ToIndex);
   // Display columns.
   void SwapColumns(int ACol1, int ACol2);
@@ -1175,6 +1177,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void LoadPrintSettings(const String& Key, const String& Section);
 
  private:
+  // The base of a merged block covering a cell of a hidden row or column, where the block's own
+  // lookup (which walks what is shown) cannot reach it. Real column, real row.
+  bool HiddenCoveredCellBase(int ACol, int ARow, TPoint& Base);
   // What a text paste did: the count of fields and the lines and fields of the last line.
   struct TPasteResult {
     int Count = 0;
@@ -1782,11 +1787,16 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // the rows, and the rows a node hid whose node is gone come back. Recount: even when no node
   // was counted (cells were read in).
   void KeepNodesInStep(bool Recount = false);
+  // Every contracted node whose span holds data rows but hides none of them is marked open.
+  void OpenNodesHidingNone();
   // The node at display row ARow about to lose its graphic (RemoveCellGraphic): the rows it hid
   // come back, its rows leave its level, the count drops.
   void NodeGoes(int ARow);
   // A node's graphic replaced through SetCellGraphicObject takes the node as RemoveNode does.
   void CellGraphicLeaving(int ACol, int ARow) override;
+  // A node's cell emptied by its slot takes the node as RemoveNode does, unless its properties
+  // still stand in another row's cell of column 0 (a move copied them there first).
+  void CellSlotLeaving(int ACol, int ARow) override;
   // Frees a graphic SetCellProperties took out with its cell's properties, unless it is shared.
   void CellGraphicDropped(TObject* Graphic) override;
   // The display row of real row ARow once the contracted nodes that hide it are expanded; -1
@@ -2243,12 +2253,19 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The current cell's stored text, and its write; on a cell a merged block covers, its base
   // cell's (the covered cell's own slot keeps a text the block does not show).
   String CurrentCell();
+  bool CurrentCellTagged();
   void SetCurrentCell(const String& Value);
+  // The open editor's text into the current cell (its base), as WriteEditedText writes it.
+  void SetCurrentCellFromEditor(const String& Value);
   // The same cell's display text (through the display hooks), and its write as the editor
   // writes (OnSetEditText fires).
   String GetCurrentCellText();
   void SetCurrentCellText(const String& Value);
   virtual void SetEditCellText(int ACol, int ARow, const String& Value);
+  // An editor's text into its cell: exactly the text the cell had when the edit began (FCellCache:
+  // Escape puts it back, an edit that changed nothing leaves it) is no new value and goes back
+  // with the flag it had; any other text is the user's.
+  void WriteEditedText(int ACol, int ARow, const String& Value);
   // Escape during an edit: the text the current cell had when editing began goes back.
   virtual void RestoreCellCache();
   virtual void DoGetEditorProp(int ACol, int ARow, TObject* AEditLink);
@@ -2427,6 +2444,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The edit's undo step, kept at the cell's block base (real column, display row given).
   void RegisterEditUndo(int ACol, int ARow, const String& OldValue, const String& NewValue);
   void ReturnToCell(int ACol, int ARow);
+  void KeepOldCellFlag(int ACol, int ARow);
   void ShowInvalidEntryBalloon();
   int SortedRowStartingWith(const String& Text);
   // Tab stops and the steps of the Tab navigation.
@@ -2443,6 +2461,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void RepaintBlinkingCells();
 
   String FCellCache;
+  // Whether FCellCache holds tags the grid wrote (its cell was flagged so).
+  bool FCellCacheTagged = false;
   String FEditText;
   String FOldCellText;
   // Whether FOldCellText holds tags the grid wrote (its cell was flagged so).

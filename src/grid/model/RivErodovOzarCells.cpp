@@ -327,8 +327,11 @@ void TRivErodovOzar::UnTagTextInRange(const String& Tag, const TGridRect& R) {
   const int edited = RealColIndex(Col());
   const TPoint base = BaseCell(edited, Row());
   if ((edited < on.Left || edited > on.Right) && (base.X < on.Left || base.X > on.Right)) return;
-  if (FOldCellTagged) {
+  if (FCellCacheTagged) {
+    FCellCacheTagged = KeepsTags(FCellCache, Tag);
     FCellCache = ChangeShownText(FCellCache, untag);
+  }
+  if (FOldCellTagged) {
     FOldCellTagged = KeepsTags(FOldCellText, Tag);
     FOldCellText = ChangeShownText(FOldCellText, untag);
   }

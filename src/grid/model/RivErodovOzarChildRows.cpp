@@ -41,10 +41,22 @@ void TRivErodovOzar::InsertChildRow(int ARow, int InsertAt) {
     InsertAt = 1;
     moveContents = true;
   }
-  const int at = std::min(d + InsertAt, RowCount());
+  int at = std::min(d + InsertAt, RowCount());
+  // A child row lies inside its parent's span, which has just grown by it: a place above the
+  // parent's row or past its span would give the span a row of another node (or lose its own).
+  bool clamped = false;
+  if (const int pd = parent >= 0 ? ShownRowOf(parent) : -1; pd >= 0) {
+    // A span running to the last row takes a row put in after it, and so does one reaching to
+    // the next node row (span 0, not grown) a row put in before that node.
+    const int end = NodeSpanEnd(pd);
+    const bool reach = GetNodeSpan(pd) <= 0;
+    const int lo = pd + 1, hi = std::max(lo, end >= RowCount() || reach ? end : end - 1);
+    clamped = at < lo || at > hi;
+    at = std::clamp(at, lo, hi);
+  }
   // Right after the row above it in real rows too: put after the rows hidden there (a filter's),
   // the row would fall out of the span its parent just grew by.
-  InsertRowsCore(at, 1, true, at > 0 && InsertAt > 0 ? RealRowIndex(at - 1) + 1 : -1);
+  InsertRowsCore(at, 1, true, at > 0 && (InsertAt > 0 || clamped) ? RealRowIndex(at - 1) + 1 : -1);
   for (const auto& [g, span] : grown) g->CellIndex = span;
   if (moveContents) {
     // The node row keeps its node graphic in column 0; everything else moves to the new row,

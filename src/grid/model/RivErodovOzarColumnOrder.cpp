@@ -10,6 +10,10 @@
 using LineMoves::MovedIndex;
 using LineMoves::RotateOne;
 
+namespace {
+constexpr int kHideableColumns = 512;
+}
+
 void TRivErodovOzar::SetColumnOrder() {
   FColumnOrder->Clear();
   // Every real column, hidden ones too: the order is kept by real column.
@@ -125,8 +129,47 @@ void TRivErodovOzar::MoveColumn(int FromIndex, int ToIndex) {
   }
   EndEditBeforeColsMove(std::min(FromIndex, ToIndex));
   if (FromIndex != ToIndex) EndPlainEditBeforeGridLines();
+  // Columns from 512 on are never hidden: a column brought in from there pushes the one at 511
+  // past the flags, so a hidden one there is shown first (as an insertion shows it), and the
+  // moved column stands one place further on.
+  if (FromIndex > ToIndex && FromIndex < ColCount() && ToIndex >= 0 && IsHiddenColumn(kHideableColumns - 1)) {
+    const int realFrom = ToReal(GridIndex::DisplayCol(FromIndex)).Value;
+    if (realFrom >= kHideableColumns && ToReal(GridIndex::DisplayCol(ToIndex)).Value < kHideableColumns) {
+      UnHideColumn(kHideableColumns - 1);
+      FromIndex = ToDisplay(GridIndex::RealCol(realFrom)).Value;
+    }
+  }
   if (FColumnOrder->Count() == 0) SetColumnOrder();
   TCustomGrid::MoveColumn(FromIndex, ToIndex);
+}
+
+// The hidden flags and stored widths exist for the first 512 real columns only; a column past
+// them counts as shown. A move within them rotates them; a move across their end shifts the
+// columns between by one, a shown column coming in at 511 or going out from there.
+void TRivErodovOzar::MoveColumnFlags(int RealFrom, int RealTo) {
+  constexpr int n = kHideableColumns;
+  if (RealFrom == RealTo || RealFrom < 0 || RealTo < 0 || (RealFrom >= n && RealTo >= n)) return;
+  if (RealFrom < n && RealTo < n) {
+    RotateOne(FVisibleCol.data(), static_cast<size_t>(n), RealFrom, RealTo);
+    RotateOne(FAllColWidths.data(), static_cast<size_t>(n), RealFrom, RealTo);
+    return;
+  }
+  auto* flags = FVisibleCol.data();
+  auto* widths = FAllColWidths.data();
+  if (RealFrom < RealTo) {
+    // The moved column goes past the flags; the one at 512 comes in at 511, shown.
+    std::rotate(flags + RealFrom, flags + RealFrom + 1, flags + n);
+    std::rotate(widths + RealFrom, widths + RealFrom + 1, widths + n);
+    flags[n - 1] = true;
+    widths[n - 1] = 0;
+  } else {
+    // The moved column (shown) comes in at RealTo; the one at 511 (shown, see MoveColumn) goes
+    // past the flags.
+    std::rotate(flags + RealTo, flags + n - 1, flags + n);
+    std::rotate(widths + RealTo, widths + n - 1, widths + n);
+    flags[RealTo] = true;
+    widths[RealTo] = 0;
+  }
 }
 
 // The platform has moved the width; the cells move in the store, and the rest follows. The
@@ -176,8 +219,7 @@ void TRivErodovOzar::FollowColumnMove(int FromIndex, int ToIndex, int RealFrom, 
     RotateOne(order.data(), order.size(), RealFrom, RealTo);
     for (int i = 0; i < FColumnOrder->Count(); ++i) FColumnOrder->PutItem(i, order[static_cast<size_t>(i)]);
   }
-  RotateOne(FVisibleCol.data(), FVisibleCol.size(), RealFrom, RealTo);
-  RotateOne(FAllColWidths.data(), FAllColWidths.size(), RealFrom, RealTo);
+  MoveColumnFlags(RealFrom, RealTo);
   if (FSortSettings->Column >= 0) FSortSettings->Column = MovedIndex(FSortSettings->Column, RealFrom, RealTo);
   FollowGroupHeaderColumns([=](int ACol) { return MovedIndex(ACol, RealFrom, RealTo); });
   FollowFilterColumns([=](int ACol) { return MovedIndex(ACol, RealFrom, RealTo); });

@@ -60,11 +60,16 @@ bool TRivErodovOzar::CheckCell(int ACol, int ARow) {
   if (FCellChecker == nullptr) return true;
   const int real = ToReal(GridIndex::DisplayCol(ACol)).Value;
   const String before = Cells(real, ARow);
+  const bool tagged = TextTagged(real, ARow);
   if (FCellChecker->GotoCell) GotoCell(ACol, ARow);
   String text = before;
   if (FCellChecker->UseCorrect) text = FCellChecker->Correct(ACol, ARow, text);
   if (FCellChecker->UseMarkError) text = FCellChecker->MarkError(ACol, ARow, text);
-  SetCells(real, ARow, text);
+  // A text the checker left as it was is the cell's own, flag and all.
+  if (text == before)
+    SetCellsTagged(real, ARow, text, tagged);
+  else
+    SetCells(real, ARow, text);
   return text == before;
 }
 

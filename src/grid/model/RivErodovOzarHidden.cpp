@@ -204,21 +204,11 @@ void TRivErodovOzar::CoverHiddenRowsOfBlock(int c, int r, int SpanX, int SpanY) 
   if (Props(c, r) == nullptr) return;
   const int from = RealRowIndex(r), to = RealRowIndex(r + SpanY - 1);
   SplitBlocksInHiddenRows(c, SpanX, from, to);
-  const TCellProperties* base = Props(c, r);
   EachHiddenCellOfBlock(FGridItems, from, to, c, SpanX, [&](TGridItem* item, int i, TCellProperties* props) {
     if (props == nullptr) {
+      // Only the block's place, no look: the block shows its base's, and split again the
+      // cell holds what a new cell's properties hold, as a shown cell of the block does.
       props = new TCellProperties(this, i, item->Idx());
-      // The block's look, but not what is the base cell's own: its place, the caller's value,
-      // its read-only flag and editor, its row's node level and its control stay there. Split
-      // again, the hidden cell holds what a new cell's properties hold but for the look.
-      props->Assign(const_cast<TCellProperties*>(base));
-      props->SetOwnerCol(i);
-      props->SetOwnerRow(item->Idx());
-      props->SetCellObject(0);
-      props->SetNodeLevel(0);
-      props->SetControl(nullptr);
-      props->SetReadOnly(false);
-      props->SetEditor(edNormal);
       item->Cells().SetObject(static_cast<size_t>(i), props);
     }
     props->SetIsBaseCell(false);
@@ -503,6 +493,8 @@ void TRivErodovOzar::UnHideRow(int RowIndex) {
     std::vector<std::unique_ptr<TGridItem>> one;
     one.push_back(FGridItems.Extract(i));
     RestoreHiddenItems(std::move(one), FixedFooters());
+    // The last row a contracted node hid shown again: the node stands open.
+    OpenNodesHidingNone();
     return;
   }
 }
@@ -523,6 +515,7 @@ void TRivErodovOzar::UnHideRows(int FromRow, int ToRow) {
   std::stable_sort(items.begin(), items.end(), [](const auto& A, const auto& B) { return A->Idx() < B->Idx(); });
   // Every hidden row is a data row: it goes back above the footer rows, as a filter's do.
   RestoreHiddenItems(std::move(items), FixedFooters());
+  OpenNodesHidingNone();
 }
 
 void TRivErodovOzar::UnHideRowsByNode(int FromRow, int ToRow) {
@@ -606,19 +599,10 @@ void TRivErodovOzar::DropHiddenRowsForWholeLoad() {
 // would show its rows and hide none, and its next expansion would do nothing.
 void TRivErodovOzar::UnHideRowsAll() {
   if (FGridItems.Count() == 0) return;
-  std::vector<int> held;  // the real rows contractions hid, ascending
-  for (int i = 0; i < FGridItems.Count(); ++i)
-    if (FGridItems.Items(i)->Level() == kHiddenByNodeLevel) held.push_back(FGridItems.Items(i)->Idx());
-  std::sort(held.begin(), held.end());
   ShowAllStoredRows(FixedFooters());
-  if (held.empty()) return;
-  // Nothing is hidden now: display rows are real rows.
-  for (int d = 0; d < RowCount(); ++d) {
-    TCellGraphic* g = NodeGraphic(d);
-    if (g == nullptr || !g->CellBoolean) continue;
-    const auto it = std::upper_bound(held.begin(), held.end(), d);
-    if (it != held.end() && *it <= NodeLastRealRow(d)) g->CellBoolean = false;
-  }
+  // Nothing is hidden now: every contracted node over data rows is open, also one whose rows
+  // a filter or the hand hid rather than its contraction.
+  OpenNodesHidingNone();
   Invalidate();
 }
 

@@ -277,7 +277,7 @@ String TRivErodovOzar::HandleGetEditText(int ACol, int ARow) {
 
 void TRivErodovOzar::HandleSetEditText(int ACol, int ARow, const String& Value) {
   const TPoint base = BaseCell(ToReal(GridIndex::DisplayCol(ACol)).Value, ARow);
-  SetCells(base.X, base.Y, Value);
+  WriteEditedText(base.X, base.Y, Value);
   if (OnSetEditText) OnSetEditText(this, ACol, ARow, Value);
 }
 

@@ -134,6 +134,14 @@ void TRivErodovOzar::CellGraphicLeaving(int ACol, int ARow) {
   if (ACol == 0 && IsNode(ARow)) NodeGoes(ARow);
 }
 
+void TRivErodovOzar::CellSlotLeaving(int ACol, int ARow) {
+  if (ACol != 0 || !IsNode(ARow)) return;
+  const TObject* slot = GetRawCellObject(0, ARow);
+  for (int r = 0; r < RowCount(); ++r)
+    if (r != ARow && GetRawCellObject(0, r) == slot) return;
+  NodeGoes(ARow);
+}
+
 void TRivErodovOzar::RemoveAllNodes() {
   if (FNumNodes > 0) ExpandAll();
   // ExpandAll starts below the fixed rows: a node shown in their place, every row above it
@@ -181,7 +189,21 @@ int TRivErodovOzar::GetNodeSpan(int ARow) {
 }
 
 void TRivErodovOzar::SetNodeSpan(int ARow, int Span) {
-  if (TCellGraphic* g = NodeGraphic(ARow)) g->CellIndex = Span;
+  TCellGraphic* g = NodeGraphic(ARow);
+  if (g == nullptr) return;
+  if (!g->CellBoolean) {
+    g->CellIndex = Span;
+    return;
+  }
+  // A contracted node that gives up rows gives them back shown: out of its span no expansion
+  // would ever show them again.
+  const int oldLast = NodeLastRealRow(ARow);
+  g->CellIndex = Span;
+  const int first = std::max(NodeLastRealRow(ARow), RealRowIndex(ARow)) + 1;
+  if (first <= oldLast) {
+    UnHideRowsByNode(first, oldLast);
+    RecalcFooters();
+  }
 }
 
 namespace {
@@ -193,7 +215,7 @@ int SaturatedSum(int Value, int Delta) {
 }  // namespace
 
 void TRivErodovOzar::UpdateNodeSpan(int ARow, int Delta) {
-  if (TCellGraphic* g = NodeGraphic(ARow)) g->CellIndex = SaturatedSum(g->CellIndex, Delta);
+  if (TCellGraphic* g = NodeGraphic(ARow)) SetNodeSpan(ARow, SaturatedSum(g->CellIndex, Delta));
 }
 
 TCellGraphic* TRivErodovOzar::NodeGraphicOfReal(int ARealRow) {
@@ -204,7 +226,9 @@ TCellGraphic* TRivErodovOzar::NodeGraphicOfReal(int ARealRow) {
 
 void TRivErodovOzar::GrowNodeOfReal(int ARealRow, int Delta) {
   if (TCellGraphic* g = NodeGraphicOfReal(ARealRow)) {
-    g->CellIndex = SaturatedSum(g->CellIndex, Delta);
+    // A span of 0 reaches to the next node row, wherever that now lies: it takes the new row
+    // in as it is (grown to 1 it would end at the node's own row).
+    if (g->CellIndex > 0) g->CellIndex = SaturatedSum(g->CellIndex, Delta);
     g->CellErrFrom = SaturatedSum(g->CellErrFrom, Delta);
   }
 }
@@ -299,6 +323,9 @@ void TRivErodovOzar::DoExpandNode(int ARow) {
   if (update) BeginUpdate();
   try {
     UnHideRowsByNode(ARow + 1, lastReal);
+    // A contracted node inside the span (its row shown by hand, then contracted over rows this
+    // node hid) has its rows shown now along with the others: it stands open.
+    OpenNodesHidingNone();
   } catch (...) {
     if (rowSelect) SetOptions(Options() + goRowSelect);
     if (disjunct) FMouseActions->SetDisjunctRowSelect(true);

@@ -343,6 +343,40 @@ void TRivErodovOzar::KeepNodesInStep(bool Recount) {
     if (!held) orphans.push_back(idx);
   }
   for (int idx : orphans) UnHideRowsByNode(idx, idx);
+  OpenNodesHidingNone();
+}
+
+// A contracted node's mark says its rows are out of sight. When all of them show again (one by
+// one by hand, or a sort took the node row away from them), the mark would lie: the node looks
+// closed over shown rows and its next expansion does nothing. It is open then, as after
+// UnHideRowsAll. The footer rows stay shown under a node that reaches them and count for none.
+void TRivErodovOzar::OpenNodesHidingNone() {
+  if (FNumNodes <= 0) return;
+  const int rows = AllRowCount(), footerFrom = RowCount() - FixedFooters();
+  std::vector<int> nodeRows;
+  for (int real = 0; real < rows; ++real)
+    if (NodeGraphicOfReal(real) != nullptr) nodeRows.push_back(real);
+  for (size_t i = 0; i < nodeRows.size(); ++i) {
+    const int real = nodeRows[i];
+    TCellGraphic* g = NodeGraphicOfReal(real);
+    if (!g->CellBoolean) continue;
+    int end = rows;
+    if (g->CellIndex > 0)
+      end = static_cast<int>(std::min<int64_t>(int64_t{real} + g->CellIndex, rows));
+    else if (i + 1 < nodeRows.size())
+      end = nodeRows[i + 1];
+    bool holds = false, hides = false;
+    for (int r = real + 1; r < end && !hides; ++r) {
+      if (FGridItems.HasIdx(r))
+        hides = true;
+      else if (DisplRowIndex(r) < footerFrom)
+        holds = true;
+    }
+    if (holds && !hides) {
+      g->CellBoolean = false;
+      Invalidate();
+    }
+  }
 }
 
 // ---- Clearing part of a block ----

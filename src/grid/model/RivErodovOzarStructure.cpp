@@ -318,6 +318,9 @@ void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellCon
   // of its span, or the painter would draw them outside it once it opens.
   for (int k = 0; nodeLevel > 0 && k < RCount; ++k)
     if (TCellProperties* p = RealCellProps(0, realAt + k, true)) p->SetNodeLevel(nodeLevel);
+  // The new rows show: a contracted node that grew over them and hid nothing (its span held
+  // the footer rows alone) would look closed over shown rows, so it stands open.
+  if (nodeLevel > 0) OpenNodesHidingNone();
   if (UpdateCellControls) ShiftCellControlRows(realRow, RCount);
   if (!IsDestroying()) DoCellsChanged(Rect(0, RowIndex, ColCount() - 1, RowIndex + RCount));
 }
@@ -561,6 +564,21 @@ void TRivErodovOzar::RemoveCols(int ColIndex, int CCount) {
   if (ColIndex < 0 || ColIndex >= AllColCount()) return;
   CCount = std::min(CCount, AllColCount() - ColIndex);
   if (CCount <= 0) return;
+  // One column always stays shown, as hiding keeps one: a run that takes every shown column
+  // shows the first hidden column it leaves. Otherwise the count kept at one would show an
+  // empty column past the last real one, which the grid never had.
+  if (FNumHidden > 0) {
+    int shownInRun = 0;
+    for (int c = ColIndex; c < ColIndex + CCount; ++c) shownInRun += IsHiddenColumn(c) ? 0 : 1;
+    if (shownInRun >= ColCount()) {
+      for (int c = 0; c < AllColCount(); ++c) {
+        if ((c < ColIndex || c >= ColIndex + CCount) && IsHiddenColumn(c)) {
+          UnHideColumn(c);
+          break;
+        }
+      }
+    }
+  }
   SubUnGroupColumnsGoing(ColIndex, CCount);
   KeepGroupValuesOfColumnsGoing(ColIndex, CCount);
   EndEditBeforeColsMove(ToDisplay(GridIndex::RealCol(ColIndex)).Value);
@@ -1007,6 +1025,10 @@ void TRivErodovOzar::SwapCells(const TGridCoord& FromCell, const TGridCoord& ToC
 }
 
 void TRivErodovOzar::SwapRawCells(const TGridCoord& FromCell, const TGridCoord& ToCell) {
+  // The undo steps of the two cells go with their texts, as a row's or a column's do.
+  if (FUndoRedo != nullptr)
+    FUndoRedo->CellsSwapped(FromCell.X, ToReal(GridIndex::DisplayRow(FromCell.Y)).Value, ToCell.X,
+                            ToReal(GridIndex::DisplayRow(ToCell.Y)).Value);
   const TCellText t = GetRawCell(FromCell.X, FromCell.Y);
   TObject* o = GetRawCellObject(FromCell.X, FromCell.Y);
   SetRawCell(FromCell.X, FromCell.Y, GetRawCell(ToCell.X, ToCell.Y));

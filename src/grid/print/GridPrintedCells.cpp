@@ -87,12 +87,19 @@ int TRivErodovOzar::RowLineCount(int ARow) {
   return static_cast<int>(most);
 }
 
+// A wide text is the text it shows, and that text's own kind decides how it is measured and
+// printed, as on the screen: a search's highlight in it is mark-up, neither printed nor measured
+// as characters.
 int TGridPrintEngine::RawText(int ACol, int ARow, String& Text) {
   const int rcol = FGrid.RealColIndex(ACol);
   Text = FGrid.GetFormattedCellText(rcol, ARow);
   int kind = CellTextKind(Text, FGrid.EnableHTML);
   if (kind == 3) {
     Text = FGrid.GetCalculatedCellText(rcol, ARow);
+    kind = CellTextKind(Text, FGrid.EnableHTML);
+  }
+  if (kind == 5) {
+    Text = WideToUtf8(DecodeWideText(Text));
     kind = CellTextKind(Text, FGrid.EnableHTML);
   }
   return kind;
@@ -109,7 +116,6 @@ String TGridPrintEngine::PrintedText(int ACol, int ARow) {
   }
   String text;
   const int kind = RawText(ACol, ARow, text);
-  if (kind == 5) text = WideToUtf8(DecodeWideText(text));
   if (kind == 1) text = HTMLToPlainText(text);
   if (kind == 2) {
     text = RichPlainText(ReadRTF(text, TRichRun{}), "\r\n");

@@ -135,8 +135,11 @@ void TRivErodovOzar::SubGroup(int Colindex) {
       InsertRows(r, 1);
       noteAdded(RealRowIndex(r));
       SetSummaryRow(RealRowIndex(r));
-      if (g.MergeSummary() && ColCount() > 1) {
-        MergeCells(1, r, ColCount() - 1, 1);
+      // Over every column right of the node column, hidden ones too, as Group merges its
+      // summaries up to the last column: a hidden column left out would stand beside the
+      // block with a value of its own (GroupCalc writes the uncovered cells).
+      if (g.MergeSummary() && AllColCount() > 1) {
+        MergeCells(1, r, AllColCount() - 1, 1);
         if (g.SummaryColor() != clNone) SetCellBackColor(1, r, g.SummaryColor());
         if (g.SummaryColorTo() != clNone) SetCellBackColorTo(1, r, g.SummaryColorTo());
         if (g.SummaryTextColor() != clNone) SetCellFontColor(1, r, g.SummaryTextColor());

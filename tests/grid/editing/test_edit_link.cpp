@@ -92,6 +92,16 @@ TEST_F(EditLinkTest, EscapePutsBackTheTextTheCellHadWhenEditingBegan) {
   EXPECT_EQ(grid->Cells(2, 2), "2:2");
   EXPECT_EQ(grid->Row(), 2);
   EXPECT_EQ(Focus(), grid);
+  // A text the search highlighted goes back as the grid's: the highlight still comes out.
+  grid->HilightInGrid(false, false, ":");
+  const String tagged = grid->Cells(2, 2);
+  ASSERT_NE(tagged, "2:2");
+  Open();
+  link->Edit->SetText("typed");
+  Press(VK_ESCAPE);
+  EXPECT_EQ(grid->Cells(2, 2), tagged);
+  grid->UnHilightInGrid(false);
+  EXPECT_EQ(grid->Cells(2, 2), "2:2");
 }
 
 TEST_F(EditLinkTest, WantedKeysStayWithTheEditorOthersEndIt) {

@@ -277,6 +277,37 @@ TEST_F(EditValidation, AnUnchangedTextOfACellTheSearchTaggedIsNotValidated) {
   }
 }
 
+// Escape puts back the text the cell had when the edit began, also after a refused value: a
+// text the search tagged is still the grid's, and taking the tags out gives the cell's own.
+TEST_F(EditValidation, EscapeAndARefusedValueLeaveASearchsTagsRemovable) {
+  for (const bool mark : {false, true})
+    for (const bool refuse : {false, true}) {
+      SCOPED_TRACE(String(mark ? "mark" : "highlight") + (refuse ? ", refused" : ""));
+      grid->OnCellValidate = [refuse](TObject*, int, int, String&, bool& Valid) { Valid = !refuse; };
+      grid->SetCells(2, 1, "ab");
+      if (mark) grid->MarkInCell(true, 2, 1, "b");
+      else grid->HilightInCell(true, 2, 1, "b");
+      const String tagged = grid->Cells(2, 1);
+      grid->FocusCell(2, 1);
+      Press(VK_F2);
+      ASSERT_TRUE(EditorShown());
+      Type("z");
+      if (refuse) {
+        Press(VK_RETURN);
+        ASSERT_TRUE(EditorShown());
+        EXPECT_EQ(grid->Cells(2, 1), tagged);
+      }
+      Press(VK_ESCAPE);
+      EXPECT_FALSE(EditorShown());
+      EXPECT_EQ(grid->Cells(2, 1), tagged);
+      EXPECT_TRUE(grid->TextTagged(2, 1));
+      grid->UnHilightInGrid(false);
+      grid->UnMarkInGrid(false);
+      EXPECT_EQ(grid->Cells(2, 1), "ab");
+      EXPECT_FALSE(grid->TextTagged(2, 1));
+    }
+}
+
 TEST_F(EditValidation, AValidationStartedInsideAnotherAnswersAtOnce) {
   bool inner = false;
   grid->OnCellValidate = [&](TObject*, int, int, String&, bool&) { inner = grid->ValidateCell("other"); };

@@ -129,6 +129,22 @@ TEST_F(FixedCellEdit, AnEditOpenWhileRowsOrColumnsMoveOrTheViewScrollsWritesInto
   }
 }
 
+// A title the search highlighted, edited and left as it was, is still the grid's highlight:
+// taking the highlights out gives the title back.
+TEST_F(FixedCellEdit, AHighlightedTitleLeftAsItWasStaysTheGrids) {
+  grid->MouseActions()->FixedRowsEdit = fceLeftClick;
+  grid->HilightInGrid(true, false, ":");
+  const String tagged = grid->Cells(3, 0);
+  ASSERT_NE(tagged, "3:0");
+  Mouse(WM_LBUTTONDOWN, WM_LBUTTONUP, 3, 0);
+  ASSERT_TRUE(EditOpen());
+  grid->SetFocus();
+  ASSERT_FALSE(EditOpen());
+  EXPECT_EQ(grid->Cells(3, 0), tagged);
+  grid->UnHilightInGrid(true);
+  EXPECT_EQ(grid->Cells(3, 0), "3:0");
+}
+
 }  // namespace
 
 // A refused title goes back to where it belongs: the cell under the edit becomes the current one

@@ -398,8 +398,9 @@ TEST(BinaryStream, ABlockCutByTheRectangleLeavesTheValuesOutsideIt) {
     EXPECT_EQ(target->Cells(1, 1), "block");
     for (int r = 0; r < 6; ++r)
       for (int c = 0; c < 6; ++c)
-        if (c < k.from.Left || c > k.from.Right || r < k.from.Top || r > k.from.Bottom)
+        if (c < k.from.Left || c > k.from.Right || r < k.from.Top || r > k.from.Bottom) {
           EXPECT_EQ(target->Cells(c, r), "t" + IntToStr(c) + IntToStr(r)) << c << "," << r;
+        }
     for (const String& broken : target->CheckGridRules()) ADD_FAILURE() << "rule broken: " << broken;
   }
 }

@@ -889,3 +889,105 @@ TEST_F(GridMousePresses, ARowCheckBoxPressBelowAHiddenRowPicksThatRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A footer row holds totals, not a record: a right click that selects, as a left click does,
+// leaves it out of the picked rows, under a fixed footer row and under the floating footer,
+// with Ctrl too.
+TEST_F(GridMousePresses, ARightClickPicksNoFooterRow) {
+  grid->MouseActions()->SelectOnRightClick = true;
+  grid->MouseActions()->SetDisjunctRowSelect(true);
+  for (const bool floating : {false, true})
+    for (const WPARAM keys : {WPARAM{0}, WPARAM{MK_CONTROL}}) {
+      SCOPED_TRACE(testing::Message() << (floating ? "floating footer" : "fixed footer row") << (keys ? ", Ctrl" : ""));
+      grid->FloatingFooter()->SetVisible(false);
+      grid->SetFixedFooters(0);
+      if (floating) {
+        grid->FloatingFooter()->SetFooterStyle(fsFixedLastRow);
+        grid->FloatingFooter()->SetVisible(true);
+      } else {
+        grid->SetFixedFooters(1);
+      }
+      grid->ClearRowSelect();
+      grid->FocusCell(2, 2);
+      const int last = grid->RowCount() - 1;
+      grid->SetTopRow(last - 5);
+      const TPoint m = Mid(*grid, 3, last);
+      grid->Perform(WM_RBUTTONDOWN, MK_RBUTTON | keys, MakeLParam(m.X, m.Y));
+      grid->Perform(WM_RBUTTONUP, keys, MakeLParam(m.X, m.Y));
+      EXPECT_FALSE(grid->IsRowSelected(last));
+      EXPECT_EQ(grid->RowSelectCount(), 0);
+      EXPECT_EQ((TPoint{grid->Col(), grid->Row()}), (TPoint{2, 2}));
+    }
+}
+
+// A right click on a link edits the cell it makes current: in a merged block its base, not the
+// covered cell under the mouse, and what is typed goes into the block; in a footer row none.
+TEST_F(GridMousePresses, ARightClickOnALinkInABlockEditsTheBlock) {
+  grid->SetOptions(grid->Options() + goEditing);
+  grid->SetURLShow(true);
+  grid->URLEdit = true;
+  grid->SetCells(3, 5, "http://example.org");
+  grid->MergeCells(3, 5, 2, 2);
+  const TPoint m = Mid(*grid, 4, 6);
+  grid->Perform(WM_RBUTTONDOWN, MK_RBUTTON, MakeLParam(m.X, m.Y));
+  grid->Perform(WM_RBUTTONUP, 0, MakeLParam(m.X, m.Y));
+  EXPECT_EQ((TPoint{grid->Col(), grid->Row()}), (TPoint{3, 5}));
+  ASSERT_TRUE(grid->EditorMode());
+  grid->InplaceEditor()->SetText("http://example.net");
+  KeyInput(grid->InplaceEditor(), WM_KEYDOWN, VK_RETURN);
+  Application->ProcessMessages();
+  EXPECT_EQ(grid->Cells(3, 5), "http://example.net");
+  EXPECT_TRUE(grid->CheckGridRules().empty());
+  grid->SplitCells(3, 5);
+  EXPECT_EQ(grid->Cells(4, 6), "4:6") << "the covered cell keeps its own text";
+
+  // A link in a footer row: the row cannot be current, so no editor opens (on no other cell).
+  grid->SetFixedFooters(1);
+  const int last = grid->RowCount() - 1;
+  grid->SetCells(3, last, "http://example.org");
+  grid->FocusCell(2, 2);
+  grid->SetTopRow(last - 5);
+  const TPoint f = Mid(*grid, 3, last);
+  grid->Perform(WM_RBUTTONDOWN, MK_RBUTTON, MakeLParam(f.X, f.Y));
+  grid->Perform(WM_RBUTTONUP, 0, MakeLParam(f.X, f.Y));
+  EXPECT_EQ((TPoint{grid->Col(), grid->Row()}), (TPoint{2, 2}));
+  EXPECT_FALSE(grid->EditorMode()) << "a link in a footer row";
+}
+
+// A grid that edits on double clicks only opens the editor on the cell double-clicked: where
+// the first press made no cell current (a footer row, a select refused), no other cell's
+// editor opens.
+TEST_F(GridMousePresses, ADoubleClickEditsOnlyTheCellItMadeCurrent) {
+  grid->SetOptions(grid->Options() + goEditing);
+  grid->MouseActions()->SetEditOnDblClickOnly(true);
+  bool refuse = false;
+  grid->OnSelectCell = [&](TObject*, int, int, bool& CanSelect) { CanSelect = !refuse; };
+  auto doubleClick = [&](int ACol, int ARow) {
+    const TPoint m = Mid(*grid, ACol, ARow);
+    ClickAt(m.X, m.Y);
+    grid->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, MakeLParam(m.X, m.Y));
+    grid->Perform(WM_LBUTTONUP, 0, MakeLParam(m.X, m.Y));
+  };
+  doubleClick(4, 6);
+  EXPECT_TRUE(grid->EditorMode()) << "a data cell";
+  EXPECT_EQ((TPoint{grid->Col(), grid->Row()}), (TPoint{4, 6}));
+  Press(VK_ESCAPE);
+
+  grid->SetFixedFooters(1);
+  const int last = grid->RowCount() - 1;
+  grid->SetTopRow(last - 5);
+  grid->FocusCell(2, last - 3);
+  grid->HideInplaceEdit();
+  doubleClick(3, last);
+  EXPECT_FALSE(grid->EditorMode()) << "a footer row";
+  EXPECT_EQ((TPoint{grid->Col(), grid->Row()}), (TPoint{2, last - 3}));
+
+  refuse = true;
+  doubleClick(5, last - 2);
+  EXPECT_FALSE(grid->EditorMode()) << "a refused select";
+  EXPECT_EQ((TPoint{grid->Col(), grid->Row()}), (TPoint{2, last - 3}));
+}
+
+}  // namespace

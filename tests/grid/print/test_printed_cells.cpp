@@ -6,6 +6,7 @@
 #include "classlib/ImgList.h"
 #include "classlib/GraphicsQt.h"
 #include "classlib/InterfacedPersistent.h"
+#include "grid/base/ZudAzud.h"
 #include "grid/model/GridCellDrawer.h"
 #include "grid/print/PrintFixture.h"
 
@@ -607,6 +608,33 @@ TEST(PrintedCells, ARepeatedFixedRowPrintsOnlyItsPartOfABlockReachingBelowIt) {
   ASSERT_NE(head, nullptr);
   ASSERT_NE(fixed, nullptr);
   EXPECT_EQ(head->Points[1].Y, fixed->Points[1].Y) << "as high as the fixed row beside it";
+}
+
+}  // namespace
+
+namespace {
+
+// A cell the search highlighted is measured for the page as it was before (the tags and the
+// references the highlight escaped its angles into are no characters it prints), as the screen
+// measures it: a wide text, a turned one and a plain one alike.
+TEST(PrintedCells, AHighlightedCellIsMeasuredAsItsText) {
+  const struct {
+    const char* name;
+    bool rotated, wide;
+  } cases[] = {{"plain text", false, false}, {"turned text", true, false}, {"wide text", false, true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    const auto measure = [&](bool Highlight) {
+      auto grid = rivgrid::MakeGrid(3, 3);
+      grid->SetCells(1, 1, k.wide ? EncodeWideText(Utf8ToWide("a<b<c")) : String("a<b<c"));
+      if (k.rotated) grid->SetRotated(1, 1, 180);
+      if (Highlight) grid->HilightInCell(false, 1, 1, "c");
+      EXPECT_EQ(grid->TextTagged(1, 1), Highlight);
+      Record(*grid);
+      return grid->MaxWidths[1];
+    };
+    EXPECT_EQ(measure(true), measure(false));
+  }
 }
 
 }  // namespace

@@ -456,6 +456,34 @@ TEST(GridGrouping, SubHeadersShowTheirValuesPastAHiddenColumn) {
   }
 }
 
+// The summary row SubGroup adds is merged over every column right of the node column, a
+// hidden one too, as the grouping merges its own: a calculation on the hidden column writes no
+// value beside the block.
+TEST(GridGrouping, ASubGroupsMergedSummaryCoversTheHiddenColumnsToo) {
+  auto grid = KeyedGrid({"A", "A", "B"});
+  grid->SetColCount(5);
+  const String sub[] = {"x", "y", "x"};
+  for (int r = 1; r <= 3; ++r) grid->SetCells(2, r, sub[r - 1]);
+  const TTable before = Snapshot(*grid);
+  grid->SortSettings()->AutoSortForGrouping = false;
+  grid->Group(1);
+  grid->Grouping()->SetSummary(true);
+  grid->Grouping()->SetMergeSummary(true);
+  // Columns: title, sub-keys, labels, an empty one, hidden.
+  grid->HideColumn(3);
+  grid->SubGroup(1);
+  const int last = grid->RowCount() - 1;
+  ASSERT_TRUE(grid->IsSummary(last));
+  for (int c = 1; c < grid->AllColCount(); ++c) EXPECT_EQ(grid->BaseCell(c, last), Point(1, last)) << c;
+  grid->GroupCount(3);
+  EXPECT_EQ(grid->Cells(3, last), grid->Cells(1, last));
+  EXPECT_TRUE(grid->CheckGridRules().empty());
+  grid->UnHideColumn(3);
+  grid->SubUnGroup(1);
+  grid->UnGroup();
+  EXPECT_EQ(Snapshot(*grid), before);
+}
+
 TEST(GridGrouping, AssignCopiesEverySetting) {
   TGrouping a(nullptr), b(nullptr);
   a.SetMergeHeader(true);

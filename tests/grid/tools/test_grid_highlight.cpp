@@ -173,4 +173,55 @@ TEST(HighlightOverUserTags, RoutinesThatMoveTextsCarryTheTaggedFlag) {
   }
 }
 
+// A caller that writes the very text a tagged cell holds (its own now, read back from a file, say)
+// writes its own text: taking the grid's tags out and the savers leave it as written, as they
+// leave the same text in a twin grid that never tagged it.
+TEST(HighlightOverUserTags, TheSameTextWrittenByACallerIsTheCallers) {
+  struct Write { const char* Name; std::function<void(TRivErodovOzar&, const String&, const String&)> Do; };
+  const std::vector<Write> writes = {
+      {"SetCells", [](TRivErodovOzar& g, const String& t, const String&) { g.SetCells(1, 1, t); }},
+      {"row", [](TRivErodovOzar& g, const String& t, const String&) { g.Rows(1)->Put(1, t); }},
+      {"column", [](TRivErodovOzar& g, const String& t, const String&) { g.Cols(1)->Put(1, t); }},
+      {"row texts", [](TRivErodovOzar& g, const String& t, const String&) { g.SetRowTexts(1, {"x", t}); }},
+      {"paste", [](TRivErodovOzar& g, const String& t, const String&) {
+         g.Navigation()->AllowClipboardAlways = true;
+         int pasted = 0;
+         g.OnClipboardAfterPasteCell = [&pasted](TObject*, int, int, const String&) { ++pasted; };
+         Clipboard()->SetAsText(t);
+         g.FocusCell(1, 1);
+         g.PasteSelectionFromClipboard();
+         g.OnClipboardAfterPasteCell = nullptr;
+         EXPECT_EQ(pasted, 1);
+       }},
+      {"csv", [](TRivErodovOzar& g, const String&, const String& Csv) {
+         const String path = ::testing::TempDir() + "same_text_" + std::to_string(getpid()) + ".csv";
+         std::ofstream(path, std::ios::binary) << Csv;
+         g.LoadFromCSV(path);
+         std::remove(path.c_str());
+       }},
+  };
+  for (const bool mark : {false, true})
+    for (const Write& w : writes) {
+      SCOPED_TRACE(std::string(w.Name) + (mark ? " mark" : " highlight"));
+      auto grid = GridOf({{"x", "ab"}, {"ab", "y"}});
+      if (mark)
+        grid->MarkInGrid(false, false, "b");
+      else
+        grid->HilightInGrid(false, false, "a");
+      const String tagged = grid->Cells(1, 1);
+      ASSERT_TRUE(grid->TextTagged(1, 1));
+      ASSERT_NE(tagged, "ab");
+      auto twin = GridOf({{"x", tagged}, {"ab", "y"}});
+      w.Do(*grid, tagged, SavedCSV(*twin));
+      EXPECT_EQ(grid->Cells(1, 1), tagged);
+      EXPECT_FALSE(grid->TextTagged(1, 1));
+      EXPECT_EQ(SavedCSV(*grid), SavedCSV(*twin));
+      grid->UnHilightInGrid(false);
+      grid->UnMarkInGrid(false);
+      for (int r = 0; r < grid->RowCount(); ++r)
+        for (int c = 0; c < grid->ColCount(); ++c) EXPECT_EQ(grid->Cells(c, r), twin->Cells(c, r)) << c << "," << r;
+      EXPECT_EQ(grid->CheckGridRules(), std::vector<String>());
+    }
+}
+
 }  // namespace

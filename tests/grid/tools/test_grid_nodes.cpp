@@ -534,10 +534,10 @@ TEST(GridNodes, AGraphicSetOverANodeTakesTheNodeAndShowsItsRows) {
   const struct {
     const char* Name;
     std::function<void(TRivErodovOzar&, int)> Replace;
-    bool FreesTheNode;  // the grid frees the node's graphic with the properties holding it
+    bool FreesTheNode;  // the grid frees the node's graphic (replaced, or with the properties holding it)
   } cases[] = {
       {"none", [](TRivErodovOzar& g, int r) { g.SetCellGraphicObject(0, r, nullptr); }, false},
-      {"another graphic", [](TRivErodovOzar& g, int r) { g.SetCellGraphicObject(0, r, new TCellGraphic()); }, false},
+      {"another graphic", [](TRivErodovOzar& g, int r) { g.SetCellGraphicObject(0, r, new TCellGraphic()); }, true},
       {"new properties", [](TRivErodovOzar& g, int r) { g.SetCellProperties(0, r, new TCellProperties(&g, 0, r)); }, true},
   };
   for (const auto& k : cases)
@@ -555,6 +555,34 @@ TEST(GridNodes, AGraphicSetOverANodeTakesTheNodeAndShowsItsRows) {
       EXPECT_EQ(Level(*grid, 3), 1);
       EXPECT_TRUE(grid->CheckGridRules({}, true).empty());
     }
+}
+
+// A node's cell emptied by its slot leaves the object to the caller, who took it: the node
+// leaves the grid as RemoveNode takes it, the rows a contracted one hid come back and the count
+// drops. A node whose slot a move copied into another row first stays a node there.
+TEST(GridNodes, ANodesCellClearedByItsSlotTakesTheNodeUnlessItMoved) {
+  for (const int row : {1, 2})
+    for (const bool contracted : {false, true}) {
+      SCOPED_TRACE(std::string(contracted ? "contracted" : "expanded") + " node in row " + std::to_string(row));
+      auto grid = NestedGrid();
+      if (contracted) grid->ContractNode(row);
+      std::unique_ptr<TObject> props(grid->GetRawCellObject(0, row));
+      std::unique_ptr<TObject> node(grid->GetCellGraphicObject(0, row));
+      grid->ClearCellAndObject(0, row);
+      std::vector<String> names = Names({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+      names[static_cast<size_t>(row)] = "";
+      EXPECT_EQ(Column0(*grid), names);
+      EXPECT_EQ(grid->NumNodes(), 1);
+      EXPECT_FALSE(grid->IsNode(row));
+      EXPECT_TRUE(grid->CheckGridRules().empty());
+    }
+  auto grid = NestedGrid();
+  grid->SetRawCell(0, 7, grid->GetRawCell(0, 2));
+  grid->SetRawCellObject(0, 7, grid->GetRawCellObject(0, 2));
+  grid->ClearCellAndObject(0, 2);
+  EXPECT_EQ(grid->NumNodes(), 2);
+  EXPECT_TRUE(grid->IsNode(7));
+  EXPECT_FALSE(grid->IsNode(2));
 }
 
 }  // namespace
@@ -625,6 +653,85 @@ TEST(GridChildRows, ARowUnderANestedNodeRowJoinsThatNode) {
     grid->ContractNode(2);
     EXPECT_EQ(grid->RowCount(), 8);
     EXPECT_EQ(grid->Cells(0, 3), "r5");
+  }
+}
+
+// A node of span 0 reaches to the next node row: a child row put in under it is one more row
+// of that reach, not the end of it (a span of 1 would leave the node its own row only).
+TEST(GridChildRows, AChildRowUnderANodeReachingToTheNextNodeKeepsItsReach) {
+  for (const int insertAt : {0, 1}) {
+    SCOPED_TRACE(::testing::Message() << "InsertAt " << insertAt);
+    auto grid = MakeGrid(3, 10);
+    FillNamed(*grid);
+    grid->AddNode(3, 0);  // rows 3..6
+    grid->AddNode(7, 2);
+    grid->InsertChildRow(3, insertAt);
+    EXPECT_EQ(grid->GetNodeSpan(3), 0);
+    grid->ContractNode(3);
+    EXPECT_EQ(Column0(*grid), (std::vector<String>{"r0", "r1", "r2", insertAt == 0 ? "" : "r3", "r7", "r8", "r9"}));
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+  }
+}
+
+// A contracted node whose span is cut gives back the rows it hid past the new span: they
+// show, and expanding it shows the rest; none is left hidden with no node to open it.
+TEST(GridNodes, AContractedNodesShorterSpanShowsTheRowsItGivesUp) {
+  for (const bool update : {false, true}) {
+    SCOPED_TRACE(update ? "UpdateNodeSpan" : "SetNodeSpan");
+    auto grid = MakeGrid(3, 10);
+    FillNamed(*grid);
+    grid->AddNode(3, 5);  // rows 3..7
+    grid->ContractNode(3);
+    if (update)
+      grid->UpdateNodeSpan(3, -3);
+    else
+      grid->SetNodeSpan(3, 2);
+    EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 3, 5, 6, 7, 8, 9}));
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    grid->ExpandNode(3);
+    EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  }
+}
+
+// A child row lands inside its parent's span whatever InsertAt asks: a place above the node
+// row or past the span would give the grown span the next node's row and leave the new row
+// outside it (the next node then hid by a contraction of this one).
+TEST(GridChildRows, AChildRowAskedForOutsideTheSpanLandsAtItsNearerEnd) {
+  const struct {
+    int row, insertAt;
+    std::vector<String> shown;
+  } cases[] = {
+      {3, 3, {"r0", "r1", "r2", "r3", "r4", "r5", "", "r6", "r7", "r8"}},
+      {3, 5, {"r0", "r1", "r2", "r3", "r4", "r5", "", "r6", "r7", "r8"}},
+      {3, 1000, {"r0", "r1", "r2", "r3", "r4", "r5", "", "r6", "r7", "r8"}},
+      {3, -1, {"r0", "r1", "r2", "r3", "", "r4", "r5", "r6", "r7", "r8"}},
+      {4, 4, {"r0", "r1", "r2", "r3", "r4", "r5", "", "r6", "r7", "r8"}},
+      {5, -3, {"r0", "r1", "r2", "r3", "", "r4", "r5", "r6", "r7", "r8"}},
+      {9, 1, {"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "InsertChildRow(" << c.row << ", " << c.insertAt << ")");
+    auto grid = MakeGrid(3, 10);
+    FillNamed(*grid);
+    grid->AddNode(3, 3);  // rows 3..5
+    grid->AddNode(6, 2);  // rows 6..7
+    grid->AddNode(8, 2);  // rows 8..9, the last ones
+    grid->InsertChildRow(c.row, c.insertAt);
+    std::vector<String> shown = Column0(*grid);
+    shown.resize(10);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_TRUE(grid->CheckGridRules({}, true).empty());
+    if (c.row == 9) {
+      // Put in after the last row of a span that ends the grid: the new last row, in the span.
+      EXPECT_EQ(grid->RowCount(), 11);
+      EXPECT_EQ(grid->Cells(0, 10), "");
+      EXPECT_EQ(grid->GetNodeSpan(8), 3);
+      continue;
+    }
+    EXPECT_EQ(grid->GetNodeSpan(3), 4);
+    EXPECT_EQ(grid->GetNodeSpan(7), 2);
+    grid->ContractNode(3);
+    EXPECT_EQ(grid->Cells(0, 4), "r6") << "the next node's row stays shown";
   }
 }
 
