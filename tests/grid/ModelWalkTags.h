@@ -383,6 +383,9 @@ std::string LeaveTagsStep(W& w, std::ostringstream& Name) {
       // the search footer's highlight button: the data cells, its case box taken as it is
       Name << " by the search footer's highlight button";
       TSearchPanel& panel = *g.SearchPanel();
+      // A button still down (highlights taken out without it) is let up first: while down, the
+      // new search text would highlight already, and the press would highlight a second time.
+      panel.HiliteButton()->SetDown(false);
       panel.Edit()->SetText(search);
       panel.MatchCase()->SetChecked(doCase);
       panel.HiliteButton()->SetDown(true);
