@@ -9,11 +9,15 @@
 //     AddProgressPie/RemoveProgressPie, AddRangeIndicator/RemoveRangeIndicator,
 //     AddShape/RemoveShape, AddRating/RemoveRating, AddScrollBar/RemoveScrollBar,
 //     AddColorComment/RemoveComment, AddRotated/RemoveRotated, AddBitButton/RemoveButton,
-//     AddRadio/RemoveRadio; the kinds that show an object get the caller's (marked "@": the
+//     AddRadio/RemoveRadio, AddProgressEx and AddProgressFormatted/RemoveProgress,
+//     AddRivProgress/RemoveRivProgress, AddFilePicture/RemoveFilePicture,
+//     AddInterfacedCell/RemoveInterfacedCell, CreateCellGraphic (a graphic of no kind, replacing
+//     what the cell held); the kinds that show an object get the caller's (marked "@": the
 //     grid's streams of cells carry no such graphic) or one the grid makes through CreateBitmap,
-//     CreatePicture, CreateIcon, CreateBitButton, CreateRadio; a removal leaves no graphic
-//     object in the cell
-//   states and balloons: SetRadioIdx (-1 empties the cell's text), GetRadioIdx,
+//     CreatePicture, CreateIcon, CreateBitButton, CreateRadio, CreateFilePicture; a removal
+//     leaves no graphic object in the cell
+//   states and balloons: SetRadioIdx (-1 empties the cell's text), GetRadioIdx, CycleRadioGroup
+//     (the next option becomes the group's text, a covered cell's the block's),
 //     SetCheckBoxStateNotify (display row; a data box as its text), SetRadioButtonState (the
 //     block's base answers for every cell of the block), AddBalloon (on an empty cell, or
 //     carried by a check box or radio button; any other graphic keeps the cell as it was),
@@ -40,10 +44,12 @@
 #include <vector>
 
 #include "classlib/Bitmap.h"
+#include "classlib/InterfacedPersistent.h"
 #include "classlib/ImgList.h"
 #include "classlib/Picture.h"
 #include "classlib/StringList.h"
 #include "classlib/SysUtils.h"
+#include "grid/base/RivObjLists.h"
 #include "grid/model/RivErodovOzar.h"
 
 namespace modelwalk {
@@ -92,6 +98,8 @@ struct GraphicObjects {
     return l;
   }();
   TImageList* Images = new TImageList(nullptr);
+  TFilePicture* FilePicture = new TFilePicture();
+  TInterfacedPersistent* Interfaced = new TInterfacedPersistent();
 };
 inline GraphicObjects& Objects() {
   static GraphicObjects* o = new GraphicObjects();
@@ -121,6 +129,18 @@ inline const std::vector<GraphicKind>& GraphicKinds() {
        [](TRivErodovOzar& g, int c, int d, const String&, bool Create) { if (Create) g.CreatePicture(c, d, false, noStretch, 2, haLeft, vaTop);
          else g.AddPicture(c, d, Objects().Picture, false, noStretch, 2, haLeft, vaTop); },
        [](TRivErodovOzar& g, int c, int d) { g.RemovePicture(c, d); }},
+      {"file picture", ctFilePicture, GraphicMark(ctFilePicture), false, false,
+       [](TRivErodovOzar& g, int c, int d, const String&, bool Create) { if (Create) g.CreateFilePicture(c, d, false, noStretch, 2, haLeft, vaTop);
+         else g.AddFilePicture(c, d, Objects().FilePicture, false, noStretch, 2, haLeft, vaTop); },
+       [](TRivErodovOzar& g, int c, int d) { g.RemoveFilePicture(c, d); }},
+      // an object the caller draws the cell with (it stays the caller's)
+      {"interfaced object", ctInterface, GraphicMark(ctInterface), false, false,
+       [](TRivErodovOzar& g, int c, int d, const String&, bool) { g.AddInterfacedCell(c, d, Objects().Interfaced); },
+       [](TRivErodovOzar& g, int c, int d) { g.RemoveInterfacedCell(c, d); }},
+      // a graphic of no kind yet, made by the grid: the cell carries nothing a person sees
+      {"empty graphic", ctEmpty, "", false, false,
+       [](TRivErodovOzar& g, int c, int d, const String&, bool) { g.CreateCellGraphic(c, d); },
+       [](TRivErodovOzar&, int, int) {}},
       {"icon", ctIcon, GraphicMark(ctIcon), false, false,
        [](TRivErodovOzar& g, int c, int d, const String&, bool Create) { if (Create) g.CreateIcon(c, d, haRight, vaTop);
          else g.AddIcon(c, d, Objects().Icon, haRight, vaTop); },
@@ -138,6 +158,16 @@ inline const std::vector<GraphicKind>& GraphicKinds() {
       {"progress", ctProgress, GraphicMark(ctProgress) + "|m0,100", false, false,
        [](TRivErodovOzar& g, int c, int d, const String&, bool) { g.AddProgress(c, d, clRed, clWhite); },
        [](TRivErodovOzar& g, int c, int d) { g.RemoveProgress(c, d); }},
+      // the same bar with text colours of its own, or with a format and a range of its own
+      {"progress with text colours", ctProgress, GraphicMark(ctProgress) + "|m0,100", false, false,
+       [](TRivErodovOzar& g, int c, int d, const String&, bool) { g.AddProgressEx(c, d, clRed, clBlack, clWhite, clBlue); },
+       [](TRivErodovOzar& g, int c, int d) { g.RemoveProgress(c, d); }},
+      {"formatted progress", ctProgress, GraphicMark(ctProgress) + "|m10,90", false, false,
+       [](TRivErodovOzar& g, int c, int d, const String&, bool) { g.AddProgressFormatted(c, d, clRed, clBlack, clWhite, clBlue, "%d%%", 10, 90); },
+       [](TRivErodovOzar& g, int c, int d) { g.RemoveProgress(c, d); }},
+      {"multi-level progress", ctXPProgress, GraphicMark(ctXPProgress) + "|m0,50", false, false,
+       [](TRivErodovOzar& g, int c, int d, const String&, bool) { g.AddRivProgress(c, d, 0, 50); },
+       [](TRivErodovOzar& g, int c, int d) { g.RemoveRivProgress(c, d); }},
       {"progress pie", ctProgressPie, GraphicMark(ctProgressPie), false, false,
        [](TRivErodovOzar& g, int c, int d, const String&, bool) { g.AddProgressPie(c, d, clRed, 40); },
        [](TRivErodovOzar& g, int c, int d) { g.RemoveProgressPie(c, d); }},
@@ -283,7 +313,22 @@ std::string GraphicStateStep(W& w, std::ostringstream& Name) {
   String& target = GraphicTarget(w, c, d);
   const String at = "(" + std::to_string(c) + "," + std::to_string(d) + ")" + (m.Covered(c, d) ? " covered" : "") +
                     (StandsIn(m, c, d) ? " standing in for the hidden base" : "");
-  switch (w.Pick(5)) {
+  switch (w.Pick(6)) {
+    case 5: {
+      // the group's next option, after the one its index names (wrapping), becomes its text
+      Name << "radio group cycled at " << at;
+      int idx = -5;
+      const bool group = IsRadioGroup(target) && g.GetRadioIdx(c, d, idx);
+      g.CycleRadioGroup(c, d, false);
+      if (!group) break;
+      // below 0 the group keeps its choice in the text: the option after the one it shows
+      int next = idx >= 0 ? idx + 1 : Objects().Options->IndexOf(m.Shows(c, d)) + 1;
+      if (next >= Objects().Options->Count()) next = 0;
+      ModelWrite(m, c, d, Objects().Options->Strings(next));
+      int read = -5;
+      if (idx >= -1 && (!g.GetRadioIdx(c, d, read) || read != next)) ADD_FAILURE() << Name.str() << ": reads index " << read << ", not " << next;
+      break;
+    }
     case 0: {
       const int idx = w.Pick(4) - 1;
       Name << "radio index " << idx << " at " << at;
@@ -315,9 +360,13 @@ std::string GraphicStateStep(W& w, std::ostringstream& Name) {
     }
     case 3: {
       Name << "balloon at " << at;
+      // a graphic of no kind (CreateCellGraphic's) is a graphic as any other: the cell keeps it
+      // (the block's, for a covered cell that works on its base)
+      const ::TCellGraphic* held = WorksOnBase(m, c, d) || StandsIn(m, c, d) ? g.ShownCellGraphic(c, d) : g.GetCellGraphic(c, d);
+      const bool noKind = held != nullptr && (held->CellType == ctEmpty || held->CellType == ctNone);
       g.AddBalloon(c, d, "t" + w.Text(), w.Text(), biInfo);
       // an empty cell takes a balloon of its own; a check box or radio button carries it
-      if (target.empty()) target = GraphicMark(ctBalloon);
+      if (target.empty() && !noKind) target = GraphicMark(ctBalloon);
       break;
     }
     default: {
@@ -360,7 +409,8 @@ std::string RawGraphicRemovalStep(W& w, std::ostringstream& Name) {
     return Name.str();
   }
   static const TCellType types[] = {ctBitmap, ctPicture, ctIcon, ctProgress, ctProgressPie, ctRangeIndicator, ctShape, ctRating,
-                                    ctScrollbar, ctComment, ctRotated, ctRadio, ctBalloon, ctCheckBox, ctRadioButton, ctDataImage};
+                                    ctScrollbar, ctComment, ctRotated, ctRadio, ctBalloon, ctCheckBox, ctRadioButton, ctDataImage,
+                                    ctFilePicture, ctInterface, ctXPProgress};
   // mostly the kind the cell holds (the model tells no button's kind from a bit button's: both
   // go by RemoveButton, in the table)
   TCellType type = types[w.Pick(static_cast<int>(std::size(types)))];

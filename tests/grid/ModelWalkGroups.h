@@ -3,7 +3,8 @@
 // it hidden first or not; the sub-headers' values stand in the first one shown) and a column moved,
 // swapped, put in or taken out then, now and then QSort or QSortIndexed (the records sorted
 // within their groups) and a block merged in the grouped grid, SubUnGroup, then UnGroup; the grid's own rules are
-// checked in the grouped state as well. A grid with nodes of its own refuses the grouping.
+// checked in the grouped state as well (now and then grouped and ungrouped through
+// SetGroupColumn). A grid with nodes of its own refuses the grouping.
 // Between Group and UnGroup the grid shows an outline the model does not draw: what the model
 // knows is that the pair gives every record back, hidden or shown, in the order the grouping's
 // sort (if any) and the sort within the groups left it, with the grouped column's texts and
@@ -354,7 +355,14 @@ std::string GroupStep(W& w, std::ostringstream& Name, bool Calc = false) {
   g.InitSortXRef();
   const String caption = g.GetAllCell(c, 0);
   const std::vector<int> blockReals = w.BlockReals();
-  g.Group(c);
+  // now and then through the grouped column's setting, which groups and ungroups as well
+  const bool bySetting = w.Pick(3) == 0;
+  if (bySetting) {
+    Name << " (by SetGroupColumn)";
+    g.SetGroupColumn(c);
+  } else {
+    g.Group(c);
+  }
   for (const String& broken : g.CheckGridRules({}, w.M.LevelsKept, true)) ADD_FAILURE() << Name.str() << ": grouped, rule broken: " << broken;
   const bool blockGrouped = TogetherWhenGrouped(g, blockReals);
   const std::vector<int> from = RecordsAfterGroup(g, static_cast<int>(m.Shown.size() + m.Store.size()));
@@ -440,7 +448,10 @@ std::string GroupStep(W& w, std::ostringstream& Name, bool Calc = false) {
     g.SubUnGroup(change.Sub);
     for (const String& broken : g.CheckGridRules({}, w.M.LevelsKept, true)) ADD_FAILURE() << Name.str() << ": sub-ungrouped, rule broken: " << broken;
   }
-  g.UnGroup();
+  if (bySetting)
+    g.SetGroupColumn(-1);
+  else
+    g.UnGroup();
   g.Grouping()->SetSummary(false);
   Name << ", ungrouped";
   g.SortSettings()->AutoSortForGrouping = true;

@@ -19,7 +19,8 @@
 // holding a wide text (only that it comes back whole).
 // Highlights and marks of a whole row, column or grid are also left in (LeaveTagsStep) for a
 // few steps and taken out of the whole grid after them (TakeOutTagsStep), so that the other
-// steps meet tagged cells.
+// steps meet tagged cells; the highlights of the whole grid now and then through the search
+// footer's highlight button (SearchHighlightClick pressed, then let up).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@
 #include "classlib/SysUtils.h"
 #include "grid/base/HTMLTextOperations.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/tools/SearchPanel.h"
 
 namespace modelwalk {
 
@@ -375,8 +377,22 @@ std::string LeaveTagsStep(W& w, std::ostringstream& Name) {
     else g.HilightInCol(fixed, doCase, c, search);
   } else {
     Name << " in the grid";
-    if (mark) g.MarkInGrid(fixed, doCase, search);
-    else g.HilightInGrid(fixed, doCase, search);
+    if (mark) {
+      g.MarkInGrid(fixed, doCase, search);
+    } else if (!fixed && w.Pick(2) == 0) {
+      // the search footer's highlight button: the data cells, its case box taken as it is
+      Name << " by the search footer's highlight button";
+      TSearchPanel& panel = *g.SearchPanel();
+      // A button still down (highlights taken out without it) is let up first: while down, the
+      // new search text would highlight already, and the press would highlight a second time.
+      panel.HiliteButton()->SetDown(false);
+      panel.Edit()->SetText(search);
+      panel.MatchCase()->SetChecked(doCase);
+      panel.HiliteButton()->SetDown(true);
+      g.SearchHighlightClick(nullptr);
+    } else {
+      g.HilightInGrid(fixed, doCase, search);
+    }
   }
   w.TagsIn = mark ? "e" : "hi";
   w.TagsSearch = search;
@@ -402,8 +418,16 @@ std::string TakeOutTagsStep(W& w, std::ostringstream& Name) {
   std::vector<std::vector<String>> before(static_cast<size_t>(g.RowCount()), std::vector<String>(static_cast<size_t>(cols)));
   for (int d = 0; d < g.RowCount(); ++d)
     for (int c = 0; c < cols; ++c) before[static_cast<size_t>(d)][static_cast<size_t>(c)] = g.Cells(c, d);
-  if (mark) g.UnMarkInGrid(fixed);
-  else g.UnHilightInGrid(fixed);
+  if (mark) {
+    g.UnMarkInGrid(fixed);
+  } else if (fixed && g.SearchPanel()->HiliteButton()->Down()) {
+    // the search footer's button let up takes them out, fixed cells too
+    Name << " by the search footer's highlight button";
+    g.SearchPanel()->HiliteButton()->SetDown(false);
+    g.SearchHighlightClick(nullptr);
+  } else {
+    g.UnHilightInGrid(fixed);
+  }
   const int top = fixed ? 0 : FirstTagRow(w), bottom = fixed ? g.RowCount() - 1 : g.RowCount() - g.FixedFooters() - 1;
   const int left = fixed ? 0 : g.FixedCols(), right = fixed ? cols - 1 : cols - g.FixedRightCols() - 1;
   const auto blockCol = [&](int c) { return m.Bc >= 0 && c >= m.Bc && c < m.Bc + m.Bx; };

@@ -90,11 +90,11 @@
 //     RemoveUnSelectedCols, RemoveCheckedRows, ClearAll, MergeCols, MergeColumnCells,
 //     SplitColumnCells, InsertChildRow (with Undo after it), RemoveChildRow, ContractAll
 //     (under filter levels too)
-//   grouping (ModelWalkGroups.h): Group (sorted first or not, the grouped column or the
+//   grouping (ModelWalkGroups.h): Group or SetGroupColumn (sorted first or not, the grouped column or the
 //     header text column hidden or not, refused over nodes of the grid's own), columns moved,
 //     swapped, put in, taken out (the group values' column too) and SetColCount smaller and
 //     larger again while grouped, SubGroup (the column right of it hidden first or not),
-//     QSort and MergeCells in the grouped grid, SubUnGroup, UnGroup, the rules checked in the
+//     QSort and MergeCells in the grouped grid, SubUnGroup, UnGroup (or SetGroupColumn(-1)), the rules checked in the
 //     grouped state too
 //   the grouped grid's calculations and the columns merged by content (ModelWalkGroupCalc.h):
 //     GroupSum, GroupAvg, GroupMin, GroupMax, GroupCount, GroupCustomCalc and GroupCalc on any
@@ -140,7 +140,7 @@
 //     UnMarkInRow, TagTextInRange (by real or display columns), UnTagTextInRange,
 //     UnTagTextInHiddenRows, over texts with angles, entities and mark-up and the merged
 //     block; SetColumnHeaders, ClearColumnHeaders, SetRowHeaders, ClearRowHeaders;
-//     HilightInGrid, HilightInCol, HilightInRow, MarkInGrid, MarkInCol, MarkInRow with the tags
+//     HilightInGrid (or the search footer's SearchHighlightClick), HilightInCol, HilightInRow, MarkInGrid, MarkInCol, MarkInRow with the tags
 //     left in for a few steps (LeaveTagsStep), then UnHilightInGrid or UnMarkInGrid (hidden
 //     rows too, with the fixed cells or without them: the fixed cells and the header rows a
 //     filter lowered keep theirs until a later removal takes them). While they are in, every other step meets the tagged cells
@@ -169,7 +169,9 @@
 //     RemoveProgressPie, AddRangeIndicator, RemoveRangeIndicator, AddShape, RemoveShape,
 //     AddRating, RemoveRating, AddScrollBar, RemoveScrollBar, AddColorComment, AddRotated,
 //     RemoveRotated, AddBitButton, CreateBitButton, AddRadio, CreateRadio, RemoveRadio,
-//     SetRadioIdx, GetRadioIdx, SetCheckBoxStateNotify, SetRadioButtonState, AddBalloon,
+//     AddProgressEx, AddProgressFormatted, AddRivProgress, RemoveRivProgress, AddFilePicture,
+//     CreateFilePicture, RemoveFilePicture, AddInterfacedCell, RemoveInterfacedCell,
+//     CreateCellGraphic, CycleRadioGroup, SetRadioIdx, GetRadioIdx, SetCheckBoxStateNotify, SetRadioButtonState, AddBalloon,
 //     RemoveBalloon, IsBalloon, RemoveCellGraphic, RemoveCellGraphicOfType; on cells of the
 //     merged block and on the cell standing in for its hidden base too, the graphics then
 //     meeting every other step
@@ -188,6 +190,11 @@
 //     the last data cell, its base row hidden too); SetFixedCols with FixedColAlways through
 //     HideColumns down to one column and UnHideColumns; SetCellProperties over a cell holding a
 //     graphic or a node; RemoveRows while rows cut off by SetRowCount wait past the count
+//   the other doors into cells (ModelWalkCalls.h): SetRowTexts, SetColTexts,
+//     SetBlockStoredText, SetCellObject, SetCurrentCell, SetCurrentCellText, HandleSetEditText,
+//     SetEditCellText, DropURL and DropRTF of the drop target, ShowColumnHeaders,
+//     ShowRowHeaders, AppendRow, FilterRow, SetFilterActive, CheckCells, CheckCol, CheckRow,
+//     CheckGrid, AssignCells
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
 // own rules (blocks whole, no shown covered cell showing its own text, hidden flags, node
 // counts and ranges in step, no tag left after a removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
@@ -506,6 +513,7 @@ struct Model {
 #include "ModelWalkSizes.h"
 #include "ModelWalkSlots.h"
 #include "ModelWalkStanding.h"
+#include "ModelWalkCalls.h"
 
 namespace modelwalk {
 
@@ -628,7 +636,7 @@ class Walk {
     // check boxes and undo come twice as often: their meeting with hidden rows is what counts
     // MODELWALK_KINDS=n draws from the first n kinds alone: a seed found before the walk grew
     // takes the steps it took then.
-    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 108;
+    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 115;
     const int drawn = ForcedKind >= 0 ? ForcedKind : Pick(kinds);
     const int kind = drawn == 37 ? 31 : drawn == 38 ? 14 : drawn;
     if (const char* skip = std::getenv("MODELWALK_SKIP"))
@@ -680,6 +688,10 @@ class Walk {
     // (104).
     // Ctrl+A with the data steps over its selection, FixedColAlways through hidden columns, and
     // the routines that reach past what is shown (105-107).
+    // The writers of lines, of the block's stored text, of the current cell and the editor's,
+    // the headers shown again, rows appended and filtered one by one, the cell checker and the
+    // other grid's cells assigned (108-114).
+    if (kind >= 108) return CallsStep(*this, name, kind - 108);
     if (kind >= 105) return StandingStep(*this, name, kind - 105);
     if (kind == 103) return FilterChoiceStep(*this, name);
     if (kind == 104) return SlotsStep(*this, name);
@@ -2879,9 +2891,10 @@ class Walk {
 
   // The steps whose result carries the highlight and mark tags as text by design: the
   // clipboard, the cell streams, files and CSV, drags, the footer's CSV round trip, the tag
-  // steps themselves, MergeCols, MergeColumnCells, MergedColumns, Replace and the fills.
+  // steps themselves, MergeCols, MergeColumnCells, MergedColumns, Replace, the fills and the
+  // cell checker (which corrects the text a cell shows).
   static bool CarriesTags(int Kind) {
-    for (int k : {25, 26, 27, 28, 29, 35, 36, 41, 48, 49, 54, 55, 76, 84, 85, 86, 87, 88, 89, 90})
+    for (int k : {25, 26, 27, 28, 29, 35, 36, 41, 48, 49, 54, 55, 76, 84, 85, 86, 87, 88, 89, 90, 113})
       if (Kind == k) return true;
     return false;
   }

@@ -520,6 +520,34 @@ TEST(RivCore, FloatingFooterRowStaysLastThroughRowChanges) {
   }
 }
 
+// A row appended is a data row: the footer rows, fixed ones too, stay the last rows.
+TEST(RivCore, AppendRowKeepsTheFooterRowsLast) {
+  struct Case {
+    const char* Name;
+    bool Floating;
+    int FixedFooters;
+    const char* Column0;
+  };
+  const Case cases[] = {
+      {"no footer row", false, 0, "r0 r1 r2 F -"},
+      {"one fixed footer row", false, 1, "r0 r1 r2 - F"},
+      {"two fixed footer rows", false, 2, "r0 r1 - r2 F"},
+      {"floating footer", true, 0, "r0 r1 r2 - F"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = MakeGrid(2, 4);
+    FillNamed(*grid);
+    grid->SetCells(0, 3, "F");
+    if (k.Floating) grid->FloatingFooter()->SetVisible(true);
+    grid->SetFixedFooters(k.FixedFooters);
+    grid->AppendRow();
+    String column0;
+    for (int r = 0; r < grid->RowCount(); ++r) column0 += (r > 0 ? " " : "") + (grid->Cells(0, r).empty() ? String("-") : grid->Cells(0, r));
+    EXPECT_EQ(column0, k.Column0);
+  }
+}
+
 // The row count cut and grown again, by steps: the footer row of a visible floating footer
 // stays last, and the data rows it passes keep their texts, cut rows coming back with them.
 // Fixed footer rows alone are rows like any other to the count.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "RivGridFixture.h"
+#include "classlib/Clipbrd.h"
 #include "classlib/GraphicsObjects.h"
 #include "classlib/StringList.h"
 
@@ -30,6 +31,36 @@ TEST(RivHooks, FixedCellsByCountByAlwaysRuleAndByEvent) {
   asked = 0;
   EXPECT_TRUE(grid->IsFixed(2, 0));
   EXPECT_EQ(asked, 0);
+}
+
+// A fixed row (column) kept always while the platform count is 0 is fixed to every routine
+// that asks, a paste of text among them: it keeps its texts.
+TEST(RivHooks, TheFixedLineKeptAlwaysIsFixedWhereThePlatformCountsNone) {
+  for (const bool rows : {true, false}) {
+    SCOPED_TRACE(rows ? "row" : "column");
+    auto grid = MakeGrid(4, 4);
+    grid->SetOptions(grid->Options() + goEditing);
+    if (rows) {
+      grid->SetFixedRowAlways(true);
+      grid->SetFixedRows(0);
+      ASSERT_EQ(grid->FixedRows(), 1);
+    } else {
+      grid->SetFixedColAlways(true);
+      grid->SetFixedCols(0);
+      ASSERT_EQ(grid->FixedCols(), 1);
+    }
+    // the other fixed line stays as it is (1 row, 1 column)
+    const int c = rows ? 2 : 0, r = rows ? 0 : 1;
+    grid->SetCells(c, r, "title");
+    EXPECT_TRUE(grid->IsFixed(c, r));
+    EXPECT_FALSE(grid->IsEditable(c, r));
+    EXPECT_TRUE(grid->IsEditable(2, 2));
+    Clipboard()->SetAsText("x\ty\tz\nu\tv\tw");
+    grid->SaveFixedCells = true;
+    grid->PasteFromClipboard();
+    EXPECT_EQ(grid->Cells(c, r), "title");
+    EXPECT_EQ(grid->Cells(1, 1), "v");
+  }
 }
 
 // A block reaching from the data area into the right fixed columns is data there too; a

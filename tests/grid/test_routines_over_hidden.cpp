@@ -457,6 +457,17 @@ TEST(RoutinesOverHidden, WalksOverEveryColumnReachTheLastRealColumn) {
 namespace {
 
 // Positions of the recorded order are display positions also while a column is hidden.
+// A row's texts are by real column, as Cells takes them: the hidden columns are among them,
+// the last real ones too.
+TEST(RoutinesOverHidden, RowTextsReachEveryRealColumn) {
+  auto grid = NamedGrid(4, 2);
+  grid->HideColumns(0, 1);
+  EXPECT_EQ(grid->RowTexts(1), (std::vector<String>{"0:1", "1:1", "2:1", "3:1"}));
+  grid->SetRowTexts(1, {"a", "b", "c", "d"});
+  grid->UnHideColumnsAll();
+  EXPECT_EQ(ShownRow(*grid, 1), "[a][b][c][d]");
+}
+
 TEST(RoutinesOverHidden, ColumnPositionsAreShownPositions) {
   auto grid = NamedGrid(6, 2);
   grid->SetColumnOrder();

@@ -87,6 +87,17 @@ void TBaseGrid::SetColTexts(int ACol, const std::vector<String>& Texts) {
     SetCells(ACol, r, static_cast<size_t>(r) < Texts.size() ? Texts[static_cast<size_t>(r)] : String());
 }
 
+std::vector<String> TBaseGrid::RowTexts(int ARow) const {
+  std::vector<String> texts;
+  for (int c = 0; c < AllColCount(); ++c) texts.push_back(Cells(c, ARow));
+  return texts;
+}
+
+void TBaseGrid::SetRowTexts(int ARow, const std::vector<String>& Texts) {
+  for (int c = 0; c < AllColCount(); ++c)
+    SetCells(c, ARow, static_cast<size_t>(c) < Texts.size() ? Texts[static_cast<size_t>(c)] : String());
+}
+
 void TBaseGrid::SetRawCellText(int ACol, int ARow, const String& Value) { TStringGrid::SetCells(ACol, ARow, Value); }
 
 void TBaseGrid::SetCellsTagged(int ACol, int ARow, const String& Value, bool Tagged) {

@@ -36,6 +36,11 @@ class TBaseGrid : public TObjStringGrid {
   void SetCells(int ACol, int ARow, const String& Value) override;
   // Cell by cell: merged blocks and the hidden last row see each text.
   void SetColTexts(int ACol, const std::vector<String>& Texts) override;
+  // A row's texts by real column, over every column of the cell store (AllColCount): a hidden
+  // column is still data, and its place in the list is its real column, as Cells takes it.
+  // (The platform grid's own count only the shown columns.)
+  std::vector<String> RowTexts(int ARow) const;
+  void SetRowTexts(int ARow, const std::vector<String>& Texts);
   // The string grid's own text and object slot of exactly that cell: no hooks, no repaint.
   // False for a row with a display hook on it or a cell with properties (it may be part of a
   // merged block). A descendant whose DoGetDisplText changes texts narrows this too.

@@ -43,26 +43,32 @@ bool TRivErodovOzar::IsLastDataRow() {
   return Row() == RowCount() - FFixedFooters - 1 || (FooterRowShown() && Row() == RowCount() - 2);
 }
 
-void TRivErodovOzar::AppendRow() { SetRowCount(RowCount() + 1); }
+// A row appended is a data row: under footer rows (fixed ones too, which the row count alone
+// treats as plain rows) it goes in before them, and they stay the last rows.
+void TRivErodovOzar::AppendRow() {
+  if (FooterRowShown() || FFixedFooters > 0) {
+    // The footer row moves down with its texts and cell properties. A block reaching over
+    // into the footer rows has taken the new row in: its cells there are the block's, and
+    // clearing them would empty the block's text. (Moving the footer row's cells one by one
+    // would leave such a block with its covered cells a row below it.)
+    const int footers = FooterRowShown() ? std::max(FFixedFooters, 1) : FFixedFooters;
+    InsertRows(RowCount() - footers, 1);
+    const int added = RowCount() - footers - 1;
+    for (int c = 0; c < AllColCount(); ++c)
+      if (!IsMergedCell(c, added)) ClearCellAndObject(c, added);
+  } else {
+    SetRowCount(RowCount() + 1);
+  }
+}
 
 void TRivErodovOzar::AutoAppendRow() {
   if (!DoCanAddRow()) return;
   const int all = AllColCount();
-  if (FooterRowShown() || FFixedFooters > 0) {
-    // The footer rows stay last: the new row goes in before them, and the footer row moves
-    // down with its texts and cell properties. A block reaching over into the footer rows has
-    // taken the new row in: its cells there are the block's, and clearing them would empty
-    // the block's text. (Moving the footer row's cells one by one would leave such a block
-    // with its covered cells a row below it.)
-    const int footers = FooterRowShown() ? std::max(FFixedFooters, 1) : FFixedFooters;
-    InsertRows(RowCount() - footers, 1);
-    const int added = RowCount() - footers - 1;
-    for (int c = 0; c < all; ++c)
-      if (!IsMergedCell(c, added)) ClearCellAndObject(c, added);
-  } else {
+  const bool footerRows = FooterRowShown() || FFixedFooters > 0;
+  AppendRow();
+  if (!footerRows) {
     // A row the count once cut off comes back with its cells and flags: the new row is an
     // empty data row, unmarked and enabled.
-    AppendRow();
     for (int c = 0; c < all; ++c) ClearCellAndObject(c, RowCount() - 1);
     ClearAppendedRowFlags(RowCount() - 1);
   }

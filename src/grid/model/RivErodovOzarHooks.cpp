@@ -135,7 +135,9 @@ bool TRivErodovOzar::HasNoEditor(int ACol, int ARow) {
 }
 
 void TRivErodovOzar::GetCellFixed(int ACol, int ARow, bool& IsFixedCell) {
-  IsFixedCell = IsFixedCell || ACol < TCustomGrid::FixedCols() || ARow < TCustomGrid::FixedRows() ||
+  // The grid's counts: a fixed row (column) kept always is fixed also where the platform,
+  // which never makes every line fixed, counts none.
+  IsFixedCell = IsFixedCell || ACol < FixedCols() || ARow < FixedRows() ||
                 (FFixedRowAlways && RowCount() == FFixedRowsMin) || (FFixedColAlways && ColCount() == FFixedColsMin);
   if (!IsFixedCell && OnIsFixedCell) OnIsFixedCell(this, ARow, ACol, IsFixedCell);
 }
