@@ -521,6 +521,22 @@ TEST(GridRules, AContractedNodeWhoseRowsAllShowAgainStandsOpen) {
          g.AutoAppendRow();
        },
        "r0 r1 r2[3+] r3h r4h r5 r6[3-]  r7"},
+      // Rows put in after a footer row take its place among the footer rows: the row it leaves
+      // is a data row that shows, and the node over it, which did not grow, hid nothing.
+      {"a row put in after the footer row it spans", [](TGrid& g) {
+         g.SetFixedFooters(1);
+         g.AddNode(6, 2);
+         g.ContractNode(6);
+         g.InsertRows(6, 1);
+       },
+       "r0 r1 r2[3+] r3h r4h r5 r6[2-] r7 "},
+      {"a row put in between the footer rows", [](TGrid& g) {
+         g.SetFixedFooters(2);
+         g.AddNode(5, 2);
+         g.ContractNode(5);
+         g.InsertRows(5, 1);
+       },
+       "r0 r1 r2[3+] r3h r4h r5[2-] r6  r7"},
       // A node contracted over rows a filter hid hides them that way; every row shown, it is
       // open as the node whose rows it hid itself.
       {"every row shown with its rows under a filter level", [](TGrid& g) {

@@ -1993,6 +1993,8 @@ class Walk {
   void InsertModelRows(int d, int n, int RealAt = -1) {
     const int at = RealAt >= 0 ? RealAt : d < static_cast<int>(M.Shown.size()) ? M.RealRow(d) : static_cast<int>(M.Shown.size() + M.Store.size());
     const bool grown = GrowNodesAt(at, n);
+    // rows put in after the first fixed footer row push the rows before them out of the footer
+    const bool footerLeft = G->FixedFooters() > 0 && d > static_cast<int>(M.Shown.size()) - G->FixedFooters();
     const std::vector<int> reals = BlockReals();
     for (Stored& s : M.Store)
       if (s.Idx >= at) s.Idx += n;
@@ -2007,8 +2009,9 @@ class Walk {
       const auto place = std::find_if(reals.begin(), reals.end(), [at](int r) { return r >= at; }) - reals.begin();
       M.BIds.insert(M.BIds.begin() + place, ids.begin(), ids.end());
     }
-    // the new rows show: a contracted node grown over them that hid none of its rows is open
-    if (grown) OpenModelNodesHidingNone();
+    // the new rows show: a contracted node grown over them that hid none of its rows is open,
+    // and so is one over footer rows that are data rows now
+    if (grown || footerLeft) OpenModelNodesHidingNone();
   }
 
   // The real rows of the block, top to bottom, hidden ones too.

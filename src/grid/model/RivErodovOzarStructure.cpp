@@ -302,6 +302,9 @@ void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellCon
   const int realRow = RealAt >= 0 ? RealAt : ToReal(GridIndex::DisplayRow(RowIndex)).Value;
   NoteRowsInserted(realAt, RCount);
   const int nodeLevel = NoteNodeRowsInserted(realAt, RCount);
+  // The fixed footer rows are the last rows, whichever they are: rows put in after the first of
+  // them push the rows before the new ones out of the footer, and those then show as data rows.
+  const bool footerLeft = FixedFooters() > 0 && RowIndex > RowCount() - FixedFooters();
   if (FUndoRedo != nullptr) FUndoRedo->RowsInserted(realRow, RCount);
   InsertGridRows(RowIndex, RCount);
   RowCountChanged();
@@ -319,8 +322,9 @@ void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellCon
   for (int k = 0; nodeLevel > 0 && k < RCount; ++k)
     if (TCellProperties* p = RealCellProps(0, realAt + k, true)) p->SetNodeLevel(nodeLevel);
   // The new rows show: a contracted node that grew over them and hid nothing (its span held
-  // the footer rows alone) would look closed over shown rows, so it stands open.
-  if (nodeLevel > 0) OpenNodesHidingNone();
+  // the footer rows alone) would look closed over shown rows, so it stands open; so does one
+  // over footer rows that are data rows now.
+  if (nodeLevel > 0 || footerLeft) OpenNodesHidingNone();
   if (UpdateCellControls) ShiftCellControlRows(realRow, RCount);
   if (!IsDestroying()) DoCellsChanged(Rect(0, RowIndex, ColCount() - 1, RowIndex + RCount));
 }
