@@ -938,7 +938,7 @@ String TStringGridStrings::Get(Integer Index) const {
   return FIsRow ? FGrid->Cells(Index, FIndex) : FGrid->Cells(FIndex, Index);
 }
 
-Integer TStringGridStrings::GetCount() const { return FIsRow ? FGrid->ColCount() : FGrid->RowCount(); }
+Integer TStringGridStrings::GetCount() const { return FIsRow ? FGrid->RowListCount() : FGrid->RowCount(); }
 
 void TStringGridStrings::Put(Integer Index, const String& S) {
   if (FIsRow)

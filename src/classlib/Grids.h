@@ -548,7 +548,7 @@ using TStringGridRows = std::vector<TStringGridRow>;
 class TStringGrid;
 
 // A row or a column of a string grid seen as a string list: item i is the cell's text and
-// object, over the columns 0..ColCount-1 (rows 0..RowCount-1). Assigning another list writes
+// object, over the columns 0..RowListCount-1 (rows 0..RowCount-1). Assigning another list writes
 // its strings and objects and empties the cells it does not reach; items cannot be inserted
 // or deleted.
 class TStringGridStrings : public TStrings {
@@ -591,6 +591,10 @@ class TStringGrid : public TDrawGrid {
   // A row (column) as a string list; the list lives as long as the grid.
   TStrings* Rows(int ARow);
   TStrings* Cols(int ACol);
+  // The items of a row's string list: ColCount here; a descendant whose cells are by real
+  // column, hidden columns kept past ColCount, counts every real column, so that a row read
+  // through the list and written back reaches them all.
+  virtual int RowListCount() const { return ColCount(); }
 
   // Texts of a row (column) over the columns 0..ColCount-1 (rows 0..RowCount-1).
   std::vector<String> RowTexts(int ARow) const;

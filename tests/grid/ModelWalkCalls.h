@@ -2,6 +2,7 @@
 // each under the walk's states (the merged block standing, its base row hidden too, rows hidden
 // by hand, by filter levels and by contracted nodes, hidden columns). Routines driven:
 //   lines of texts: SetRowTexts (a display row's texts by real column, hidden columns too),
+//     Rows (the row's string list, read into a list and written back, by real column too),
 //     SetColTexts (a real column's texts by display row); the block's cells bring one text
 //   one cell: SetBlockStoredText (a covered cell's is the block's), SetCellObject (the caller's
 //     number, read back; the text stays)
@@ -27,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "classlib/StringList.h"
 #include "classlib/SysUtils.h"
 #include "grid/base/rozcheck.h"
 #include "grid/exchange/GridDragDrop.h"
@@ -49,8 +51,20 @@ std::string LineTextsStep(W& w, std::ostringstream& Name) {
     for (String& t : texts) t = w.Text();
     if (m.InBlock(m.Bc, d))
       for (int c = m.Bc + 1; c < m.Bc + m.Bx; ++c) texts[static_cast<size_t>(c)] = texts[static_cast<size_t>(m.Bc)];
-    Name << "texts of row " << d << " by real column";
-    g.SetRowTexts(d, texts);
+    if (w.Pick(3) == 0) {
+      // Through the row's string list: read into a list, its strings changed there (the
+      // objects stay theirs) and the list written back.
+      Name << "texts of row " << d << " by real column through its string list";
+      TStrings* row = g.Rows(d);
+      TStringList copy;
+      copy.Assign(row);
+      if (copy.Count() != m.Cols()) ADD_FAILURE() << Name.str() << ": the list holds " << copy.Count() << " items";
+      for (int c = 0; c < std::min(copy.Count(), m.Cols()); ++c) copy.Put(c, texts[static_cast<size_t>(c)]);
+      row->Assign(&copy);
+    } else {
+      Name << "texts of row " << d << " by real column";
+      g.SetRowTexts(d, texts);
+    }
     for (int c = 0; c < m.Cols(); ++c) ModelWrite(m, c, d, texts[static_cast<size_t>(c)]);
     return Name.str();
   }

@@ -190,7 +190,7 @@
 //     the last data cell, its base row hidden too); SetFixedCols with FixedColAlways through
 //     HideColumns down to one column and UnHideColumns; SetCellProperties over a cell holding a
 //     graphic or a node; RemoveRows while rows cut off by SetRowCount wait past the count
-//   the other doors into cells (ModelWalkCalls.h): SetRowTexts, SetColTexts,
+//   the other doors into cells (ModelWalkCalls.h): SetRowTexts, Rows, SetColTexts,
 //     SetBlockStoredText, SetCellObject, SetCurrentCell, SetCurrentCellText, HandleSetEditText,
 //     SetEditCellText, DropURL and DropRTF of the drop target, ShowColumnHeaders,
 //     ShowRowHeaders, AppendRow, FilterRow, SetFilterActive, CheckCells, CheckCol, CheckRow,

@@ -456,7 +456,6 @@ TEST(RoutinesOverHidden, WalksOverEveryColumnReachTheLastRealColumn) {
 
 namespace {
 
-// Positions of the recorded order are display positions also while a column is hidden.
 // A row's texts are by real column, as Cells takes them: the hidden columns are among them,
 // the last real ones too.
 TEST(RoutinesOverHidden, RowTextsReachEveryRealColumn) {
@@ -468,6 +467,35 @@ TEST(RoutinesOverHidden, RowTextsReachEveryRealColumn) {
   EXPECT_EQ(ShownRow(*grid, 1), "[a][b][c][d]");
 }
 
+// The row as a string list is by real column too: a row read into a list and written back
+// leaves every cell as it was (the block over the last real columns whole, its properties in
+// their slots), and a list written into the row reaches the hidden and the last real columns.
+TEST(RoutinesOverHidden, RowListReachesEveryRealColumn) {
+  auto grid = NamedGrid(5, 3);
+  grid->MergeCells(3, 1, 2, 1);
+  grid->HideColumns(0, 1);
+  TStrings* row = grid->Rows(1);
+  ASSERT_EQ(row->Count(), 5);
+  EXPECT_EQ(row->CommaText(), "0:1,1:1,2:1,3:1,3:1");
+  TObject* const blockProps = grid->GetRawCellObject(4, 1);
+  ASSERT_NE(blockProps, nullptr);
+
+  TStringList copy;
+  copy.Assign(row);
+  row->Assign(&copy);
+  EXPECT_EQ(row->CommaText(), "0:1,1:1,2:1,3:1,3:1");
+  EXPECT_EQ(grid->GetRawCellObject(4, 1), blockProps);
+
+  const char* texts[] = {"a", "b", "c", "d", "d"};
+  for (int i = 0; i < copy.Count(); ++i) copy.Put(i, texts[i]);
+  row->Assign(&copy);
+  grid->UnHideColumnsAll();
+  EXPECT_EQ(ShownRow(*grid, 1), "[a][b][c][d][d]");
+  EXPECT_TRUE(grid->IsMergedCell(4, 1));
+  EXPECT_EQ(ShownRow(*grid, 2), "[0:2][1:2][2:2][3:2][4:2]");
+}
+
+// Positions of the recorded order are display positions also while a column is hidden.
 TEST(RoutinesOverHidden, ColumnPositionsAreShownPositions) {
   auto grid = NamedGrid(6, 2);
   grid->SetColumnOrder();

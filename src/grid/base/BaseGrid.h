@@ -41,6 +41,8 @@ class TBaseGrid : public TObjStringGrid {
   // (The platform grid's own count only the shown columns.)
   std::vector<String> RowTexts(int ARow) const;
   void SetRowTexts(int ARow, const std::vector<String>& Texts);
+  // The row's string list (Rows) is by real column the same way.
+  int RowListCount() const override { return AllColCount(); }
   // The string grid's own text and object slot of exactly that cell: no hooks, no repaint.
   // False for a row with a display hook on it or a cell with properties (it may be part of a
   // merged block). A descendant whose DoGetDisplText changes texts narrows this too.
