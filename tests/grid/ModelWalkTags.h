@@ -63,14 +63,16 @@ inline const std::vector<String>& SearchTexts() {
 }
 
 // The first row a column's or the grid's tags without the fixed cells reach: below the header
-// rows a filter level that hid every record lowered (they stand again once the levels go), and
-// no lower than the footer rows.
+// rows a filter level that hid every record lowered (they stand again once the levels go; one
+// hidden by hand takes no display row), and no lower than the footer rows.
 template <class W>
 int FirstTagRow(const W& w) {
   const TRivErodovOzar& g = *w.G;
   const Model& m = w.M;
   if (m.Levels == 0 || g.FixedRows() >= m.FilterFixed) return g.FixedRows();
-  return std::max(g.FixedRows(), std::min(m.FilterFixed, g.RowCount() - g.FixedFooters()));
+  int shown = 0;
+  while (shown < g.RowCount() && g.RealRowIndex(shown) < m.FilterFixed) ++shown;
+  return std::max(g.FixedRows(), std::min(shown, g.RowCount() - g.FixedFooters()));
 }
 
 // The cell of the range that is tagged for cell (c, r): a cell of the merged block is tagged
@@ -444,7 +446,9 @@ std::string TakeOutTagsStep(W& w, std::ostringstream& Name) {
                       << before[static_cast<size_t>(d)][static_cast<size_t>(c)] << "'";
     }
   // The hidden rows between the first and the last data row shown are data rows.
-  const int after = top > 0 ? g.RealRowIndex(top - 1) : -1;
+  // A lowered header row hidden by hand is none of them.
+  const int headerEnd = fixed || m.Levels == 0 ? 0 : std::max(g.FixedRows(), m.FilterFixed);
+  const int after = std::max(top > 0 ? g.RealRowIndex(top - 1) : -1, headerEnd - 1);
   const int until = bottom + 1 < g.RowCount() ? g.RealRowIndex(bottom + 1) : g.AllRowCount();
   for (const Stored& st : m.Store)
     for (int c = 0; c < cols && st.Idx < g.AllRowCount(); ++c) {

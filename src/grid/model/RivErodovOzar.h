@@ -273,8 +273,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // rows of R, in R's real columns: each that lies after the row shown above R.Top and before
   // the row shown below R.Bottom. What the grid tagged it takes out again, wherever the rows went.
   // GroupedToo: also the text a hidden row keeps of the column a grouping took out (the
-  // whole grid's untagging reaches it; that column is in no rectangle).
-  void UnTagTextInHiddenRows(const String& Tag, const TGridRect& R, bool GroupedToo = false);
+  // whole grid's untagging reaches it; that column is in no rectangle). Rows of a real index
+  // below FromRealRow are left alone.
+  void UnTagTextInHiddenRows(const String& Tag, const TGridRect& R, bool GroupedToo = false, int FromRealRow = 0);
   // Real column, display row (a hidden row's text read through GetAllCell: real row).
   void DoGetDisplText(int ACol, int ARow, String& Value) override;
   // False also where DoGetDisplText changes texts: links shown in text, group counts.
@@ -960,7 +961,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TGridRect TagGridRange(bool DoFixed, bool WithHidden);
   // The tags taken out of R (real columns, display rows) and of the rows hidden among its rows:
   // a column's or the grid's removal reaches every row the grid once tagged.
-  void UnTagTextInColOrGrid(const String& Tag, const TGridRect& R, bool WholeGrid = false);
+  void UnTagTextInColOrGrid(const String& Tag, bool DoFixed, const TGridRect& R, bool WholeGrid = false);
   // R in display columns and display rows.
   void TagTextInShownColumns(const String& Text, const String& Tag, const TGridRect& R, bool DoCase);
   void ToolsCreated();

@@ -339,10 +339,10 @@ void TRivErodovOzar::UnTagTextInRange(const String& Tag, const TGridRect& R) {
 
 // R may hold no shown row (a filter or the hand left none between the header and the footer
 // rows): the rows hidden there are still reached.
-void TRivErodovOzar::UnTagTextInHiddenRows(const String& Tag, const TGridRect& R, bool GroupedToo) {
+void TRivErodovOzar::UnTagTextInHiddenRows(const String& Tag, const TGridRect& R, bool GroupedToo, int FromRealRow) {
   if (R.Bottom < R.Top - 1 || R.Right < R.Left) return;
   const auto untag = [&](const String& S) { return UnHilightInHTML(S, Tag); };
-  const int after = R.Top > 0 ? RealRowIndex(R.Top - 1) : -1;
+  const int after = std::max(R.Top > 0 ? RealRowIndex(R.Top - 1) : -1, FromRealRow - 1);
   const int before = R.Bottom + 1 < RowCount() ? RealRowIndex(R.Bottom + 1) : std::numeric_limits<int>::max();
   for (int i = 0; i < FGridItems.Count(); ++i) {
     TGridItem* item = FGridItems.Items(i);

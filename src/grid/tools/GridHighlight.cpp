@@ -27,12 +27,15 @@ String TRivErodovOzar::UnMarkText(const String& S) { return UnHilightInHTML(S, k
 // The first data row of a range without the fixed cells. A level that hid every record lowered
 // the header rows, which stand again once the levels go: they are header rows still, and a tag
 // put in them now would stay where a later removal without the fixed cells cannot reach it.
-// The header rows are never filtered, so they keep the top display rows; the rows they add
-// stop at the footer rows.
+// The header rows are never filtered, so those shown keep the top display rows; one hidden by
+// hand takes no place there, and the data row under it is a data row all the same. The rows
+// they add stop at the footer rows.
 int TRivErodovOzar::FirstTagRow() const {
   const int header = FixedRowsOfWholeLoad();
   if (header <= FixedRows()) return FixedRows();
-  return std::max(FixedRows(), std::min(header, RowCount() - FFixedFooters));
+  int shown = 0;
+  while (shown < RowCount() && RealRowIndex(shown) < header) ++shown;
+  return std::max(FixedRows(), std::min(shown, RowCount() - FFixedFooters));
 }
 
 TGridRect TRivErodovOzar::TagColRange(bool DoFixed, int Col) {
@@ -87,18 +90,19 @@ void TRivErodovOzar::UnHilightInCell(int Col, int Row) {
   UnTagTextInRange(kHilightTag, TGridRect{Col, Row, Col, Row});
 }
 
-void TRivErodovOzar::UnTagTextInColOrGrid(const String& Tag, const TGridRect& R, bool WholeGrid) {
+void TRivErodovOzar::UnTagTextInColOrGrid(const String& Tag, bool DoFixed, const TGridRect& R, bool WholeGrid) {
   UnTagTextInRange(Tag, R);
-  UnTagTextInHiddenRows(Tag, R, WholeGrid);
+  // Without the fixed cells, a header row a filter lowered and the hand hid is no data row either.
+  UnTagTextInHiddenRows(Tag, R, WholeGrid, DoFixed ? 0 : FixedRowsOfWholeLoad());
 }
 
-void TRivErodovOzar::UnHilightInCol(bool DoFixed, int Col) { UnTagTextInColOrGrid(kHilightTag, TagColRange(DoFixed, Col)); }
+void TRivErodovOzar::UnHilightInCol(bool DoFixed, int Col) { UnTagTextInColOrGrid(kHilightTag, DoFixed, TagColRange(DoFixed, Col)); }
 
 void TRivErodovOzar::UnHilightInRow(bool DoFixed, int Row) {
   UnTagTextInRange(kHilightTag, TagRowRange(DoFixed, Row, true));
 }
 
-void TRivErodovOzar::UnHilightInGrid(bool DoFixed) { UnTagTextInColOrGrid(kHilightTag, TagGridRange(DoFixed, true), true); }
+void TRivErodovOzar::UnHilightInGrid(bool DoFixed) { UnTagTextInColOrGrid(kHilightTag, DoFixed, TagGridRange(DoFixed, true), true); }
 
 // ---- Marking ----
 
@@ -120,8 +124,8 @@ void TRivErodovOzar::MarkInGrid(bool DoFixed, bool DoCase, const String& HiText)
 
 void TRivErodovOzar::UnMarkInCell(int Col, int Row) { UnTagTextInRange(kMarkTag, TGridRect{Col, Row, Col, Row}); }
 
-void TRivErodovOzar::UnMarkInCol(bool DoFixed, int Col) { UnTagTextInColOrGrid(kMarkTag, TagColRange(DoFixed, Col)); }
+void TRivErodovOzar::UnMarkInCol(bool DoFixed, int Col) { UnTagTextInColOrGrid(kMarkTag, DoFixed, TagColRange(DoFixed, Col)); }
 
 void TRivErodovOzar::UnMarkInRow(bool DoFixed, int Row) { UnTagTextInRange(kMarkTag, TagRowRange(DoFixed, Row, true)); }
 
-void TRivErodovOzar::UnMarkInGrid(bool DoFixed) { UnTagTextInColOrGrid(kMarkTag, TagGridRange(DoFixed, true), true); }
+void TRivErodovOzar::UnMarkInGrid(bool DoFixed) { UnTagTextInColOrGrid(kMarkTag, DoFixed, TagGridRange(DoFixed, true), true); }

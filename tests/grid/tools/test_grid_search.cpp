@@ -443,6 +443,47 @@ TEST(GridHighlight, HeaderRowsLoweredByAFilterAreNoDataRowsForTheTags) {
   }
 }
 
+// The lowered header row hidden by hand leaves a data row at the top of the grid: the tags go
+// in and out of it as of any data row, also of a covered cell whose block's base is the hidden
+// header cell, while a tag the header row got with the fixed cells stays through a removal
+// without them (unless the header cell is the base of a block shown in the data row).
+TEST(GridHighlight, AHiddenLoweredHeaderRowLeavesTheDataRowUnderItToTheTags) {
+  for (const bool mark : {false, true})
+    for (const bool block : {false, true}) {
+      SCOPED_TRACE(std::string(mark ? "mark" : "highlight") + (block ? ", block" : ""));
+      auto grid = GridOf({{"k", "x1"}, {"k", "x2"}});
+      grid->SetCells(1, 0, "x title");
+      TFilterData* f = grid->Filter()->Add();
+      f->Column = 0;
+      f->Condition = "none";
+      grid->ApplyFilter();
+      ASSERT_EQ(grid->FixedRows(), 0);
+      grid->UnHideRow(1);
+      ASSERT_EQ(grid->RowCount(), 2);
+      if (mark) {
+        grid->MarkInCell(false, 1, 0, "title");
+        grid->MarkInGrid(false, false, "x");
+      } else {
+        grid->HilightInCell(false, 1, 0, "title");
+        grid->HilightInGrid(false, false, "x");
+      }
+      ASSERT_NE(grid->Cells(1, 1), "x1");
+      if (block) grid->MergeCells(1, 0, 1, 2);
+      grid->HideRow(0);
+      if (mark)
+        grid->UnMarkInGrid(false);
+      else
+        grid->UnHilightInGrid(false);
+      grid->RemoveAllFilters();
+      grid->UnHideRowsAll();
+      if (block) grid->SplitCells(1, 0);
+      EXPECT_EQ(Column(*grid, 1), (std::vector<String>{"x1", "x2"}));
+      EXPECT_EQ(grid->UntaggedCells(1, 0), "x title");
+      // A block over both rows shows in the data row: its text is untagged there, the base's.
+      if (!block) EXPECT_NE(grid->Cells(1, 0), "x title") << "the header's own tag is no data row's";
+    }
+}
+
 // A row a filter hides keeps, while the grid is grouped, the text of the grouped column apart
 // from its cells; untagging the whole grid takes the tags out of that text too, so ungrouping
 // and showing the rows again gives every text back as it was.
