@@ -953,9 +953,9 @@ TObject* TStringGridStrings::GetObject(Integer Index) const {
 
 void TStringGridStrings::PutObject(Integer Index, TObject* AObject) {
   if (FIsRow)
-    FGrid->SetObjects(Index, FIndex, AObject);
+    FGrid->SetListObject(Index, FIndex, AObject);
   else
-    FGrid->SetObjects(FIndex, Index, AObject);
+    FGrid->SetListObject(FIndex, Index, AObject);
 }
 
 void TStringGridStrings::Insert(Integer, const String&) { throw EInvalidGridOperation("Grid index out of range"); }

@@ -549,8 +549,8 @@ class TStringGrid;
 
 // A row or a column of a string grid seen as a string list: item i is the cell's text and
 // object, over the columns 0..RowListCount-1 (rows 0..RowCount-1). Assigning another list writes
-// its strings and objects and empties the cells it does not reach; items cannot be inserted
-// or deleted.
+// its strings and objects (objects through the grid's SetListObject) and empties the cells it
+// does not reach; items cannot be inserted or deleted.
 class TStringGridStrings : public TStrings {
  public:
   TStringGridStrings(TStringGrid* AGrid, bool IsRow, int Index) : FGrid(AGrid), FIsRow(IsRow), FIndex(Index) {}
@@ -595,6 +595,10 @@ class TStringGrid : public TDrawGrid {
   // column, hidden columns kept past ColCount, counts every real column, so that a row read
   // through the list and written back reaches them all.
   virtual int RowListCount() const { return ColCount(); }
+  // The object a row's or a column's string list puts into a cell's slot (Assign, Clear, the
+  // list's Objects): here the slot takes it; a descendant that keeps objects of its own in the
+  // slots decides.
+  virtual void SetListObject(int ACol, int ARow, TObject* AObject) { SetObjects(ACol, ARow, AObject); }
 
   // Texts of a row (column) over the columns 0..ColCount-1 (rows 0..RowCount-1).
   std::vector<String> RowTexts(int ARow) const;

@@ -43,6 +43,9 @@ class TBaseGrid : public TObjStringGrid {
   void SetRowTexts(int ARow, const std::vector<String>& Texts);
   // The row's string list (Rows) is by real column the same way.
   int RowListCount() const override { return AllColCount(); }
+  // Every object slot holds its cell's properties (looks, merging) or nothing: a row's or a
+  // column's string list writes texts only (BaseGrid.cpp).
+  void SetListObject(int ACol, int ARow, TObject* AObject) override;
   // The string grid's own text and object slot of exactly that cell: no hooks, no repaint.
   // False for a row with a display hook on it or a cell with properties (it may be part of a
   // merged block). A descendant whose DoGetDisplText changes texts narrows this too.
