@@ -256,6 +256,43 @@ TEST(MergedCells, StringListsOfRowsAndColumnsLeaveThePropertiesInTheirSlots) {
   }
 }
 
+// The string grid's object slot written by a caller: the slots are the grid's, each holding
+// its cell's properties. A properties object is taken as SetCellProperties takes it (in the
+// block's cell's place), nil is refused in a block, and an object of any other class is
+// refused (it would be read as properties and freed with them).
+TEST(MergedCells, ObjectsWrittenIntoTheSlotsKeepTheBlockWhole) {
+  enum TGiven { Foreign, Properties, None };
+  struct Case {
+    const char* Name;
+    int Col, Row;
+    TGiven Given;
+  } cases[] = {{"a caller's object for the base", 1, 1, Foreign},
+               {"a caller's object for a covered cell", 3, 2, Foreign},
+               {"a caller's object for a plain cell", 5, 5, Foreign},
+               {"a properties object for a covered cell", 2, 2, Properties},
+               {"none for a covered cell", 3, 2, None}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    GridInWindow w;
+    TTestGrid& g = *w.grid;
+    g.SetCells(2, 2, "own");
+    g.SetCells(1, 1, "base");
+    g.MergeCells(1, 1, 3, 2);
+    TObject* const before = g.GetRawCellObject(k.Col, k.Row);
+    std::unique_ptr<TObject> foreign(k.Given == Foreign ? new TObject() : nullptr);
+    auto* props = k.Given == Properties ? new TCellProperties(&g, k.Col, k.Row) : nullptr;
+    g.SetObjects(k.Col, k.Row, k.Given == Foreign ? foreign.get() : props);
+    EXPECT_EQ(g.Objects(k.Col, k.Row), props != nullptr ? props : before);
+    for (int c = 1; c <= 3; ++c)
+      for (int r = 1; r <= 2; ++r) {
+        EXPECT_TRUE(g.IsMergedCell(c, r)) << c << "," << r;
+        EXPECT_EQ(g.BaseCell(c, r), Point(1, 1)) << c << "," << r;
+        EXPECT_EQ(g.Cells(c, r), "base") << c << "," << r;
+      }
+    EXPECT_EQ(g.CellSpan(1, 1), Point(2, 1));
+  }
+}
+
 TEST(MergedCells, CellRectanglesFixedVisibleAndScrolledOut) {
   GridInWindow w;
   TTestGrid& g = *w.grid;
