@@ -2937,8 +2937,14 @@ class Walk {
         if (Carried(*T, c, r) != TC[r][c]) d << "other carried (" << c << "," << r << ") '" << Carried(*T, c, r) << "' vs '" << TC[r][c] << "'; ";
     for (int r = 0; r < G->RowCount(); ++r)
       for (int c = 0; c < M.Cols(); ++c)
-        if (!M.Covered(c, r) && Carried(*G, c, r) != M.Shown[r].Carried[c])
-          d << "carried (" << c << "," << r << ") '" << Carried(*G, c, r) << "' vs '" << M.Shown[r].Carried[c] << "'; ";
+        if (Carried(*G, c, r) != M.Shown[r].Carried[c])
+          d << (M.Covered(c, r) ? "covered cell's own carried (" : "carried (") << c << "," << r << ") '" << Carried(*G, c, r) << "' vs '"
+            << M.Shown[r].Carried[c] << "'; ";
+    // a covered cell keeps its own text out of sight, for the split to give back
+    for (int r = M.Br; M.Bc >= 0 && r < M.Br + M.By; ++r)
+      for (int c = M.Bc; c < M.Bc + M.Bx; ++c)
+        if (M.Covered(c, r) && Untagged(G->GetRawCellText(c, r), G->RawCellTagged(c, r)) != M.Shown[r].Cells[c])
+          d << "covered cell's own text (" << c << "," << r << ") '" << G->GetRawCellText(c, r) << "' vs '" << M.Shown[r].Cells[c] << "'; ";
     // a block whose base row is hidden shows its base's graphic
     if (M.Bc >= 0 && M.By > 0 && M.BaseHidden() && Carried(G->ShownCellGraphic(M.Bc, M.Br)) != M.BaseRow().Carried[static_cast<size_t>(M.Bc)])
       d << "the block shows '" << Carried(G->ShownCellGraphic(M.Bc, M.Br)) << "' vs its hidden base's '" << M.BaseRow().Carried[static_cast<size_t>(M.Bc)] << "'; ";
