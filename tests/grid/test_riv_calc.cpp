@@ -519,4 +519,30 @@ TEST_F(Calc, MinimumAndMaximumOverHiddenRowsStartInsideTheirRange) {
   EXPECT_DOUBLE_EQ(grid->ColumnMin(1, 2, 3), 6);
 }
 
+// A row hidden before the floating footer was shown stays after the footer row among the real
+// rows: counted with the hidden rows, it is one of the column's, and the footer row (no longer
+// the last real row) never is, however often the footer is worked out again.
+TEST_F(Calc, TheFooterCountsARowHiddenAfterItAndNeverItself) {
+  grid->SetRowCount(6);
+  Column(1, {"1", "2", "3", "4", "5"});
+  grid->HideRow(5);
+  grid->FloatingFooter()->SetVisible(true);
+  grid->FloatingFooter()->CalculateHiddenRows = true;
+  const int footer = grid->RowCount() - 1;
+  ASSERT_EQ(grid->RealRowIndex(footer), 4);
+  const struct {
+    TColumnCalcType Type;
+    String Value;
+  } cases[] = {{acSUM, "11.00"}, {acAVG, "2.75"}, {acMAX, "5.00"}, {acMIN, "1.00"}, {acCOUNT, "4"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(::testing::Message() << "calculation " << k.Type);
+    grid->GetCellProperties(1, footer)->SetCalcType(k.Type);
+    for (int pass = 0; pass < 2; ++pass) {
+      grid->CalcFooter(1);
+      EXPECT_EQ(grid->Cells(1, footer), k.Value);
+    }
+  }
+  EXPECT_TRUE(grid->CheckGridRules().empty());
+}
+
 }  // namespace
