@@ -8,6 +8,7 @@
 
 #include "grid/model/RivErodovOzar.h"
 #include "grid/paint/ControlLook.h"
+#include "grid/paint/FloatingFooter.h"
 #include "support/HostileNumbers.h"
 
 namespace {
@@ -490,6 +491,58 @@ TEST_F(Calc, AutoFitColumnsLeavesRoomForAVerticalBarKeptAlways) {
   for (int c = 0; c < 3; ++c) grid->SetColWidths(c, 50 + 10 * c);
   grid->AutoFitColumns(true);
   EXPECT_EQ(grid->ColWidths(0) + grid->ColWidths(1) + grid->ColWidths(2), 400 - grid->ScrollWidth);
+}
+
+// A minimum or maximum over real rows starts from the range's first real row, not from the shown
+// row of that number: with every data row hidden that is the footer row, whose own old value
+// (or emptiness) would be taken for one of the column's.
+TEST_F(Calc, MinimumAndMaximumOverHiddenRowsStartInsideTheirRange) {
+  Column(1, {"5", "6", "7", ""});
+  grid->FloatingFooter()->SetVisible(true);
+  grid->FloatingFooter()->CalculateHiddenRows = true;
+  grid->HideRows(1, 3);
+  ASSERT_EQ(grid->RowCount(), 2);
+  const int footer = grid->RowCount() - 1;
+  const struct {
+    TColumnCalcType Type;
+    String Before, After;
+  } cases[] = {{acMIN, "", "5.00"}, {acMIN, "1", "5.00"}, {acMAX, "99", "7.00"}, {acSUM, "99", "18.00"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(::testing::Message() << k.Type << " over a footer holding '" << k.Before << "'");
+    grid->SetCells(1, footer, k.Before);
+    grid->GetCellProperties(1, footer)->SetCalcType(k.Type);
+    grid->CalcFooter(1);
+    EXPECT_EQ(grid->Cells(1, footer), k.After);
+  }
+  // The same through the column statistics over a range reaching past the shown rows.
+  EXPECT_DOUBLE_EQ(grid->ColumnMax(1, 2, 3), 7);
+  EXPECT_DOUBLE_EQ(grid->ColumnMin(1, 2, 3), 6);
+}
+
+// A row hidden before the floating footer was shown stays after the footer row among the real
+// rows: counted with the hidden rows, it is one of the column's, and the footer row (no longer
+// the last real row) never is, however often the footer is worked out again.
+TEST_F(Calc, TheFooterCountsARowHiddenAfterItAndNeverItself) {
+  grid->SetRowCount(6);
+  Column(1, {"1", "2", "3", "4", "5"});
+  grid->HideRow(5);
+  grid->FloatingFooter()->SetVisible(true);
+  grid->FloatingFooter()->CalculateHiddenRows = true;
+  const int footer = grid->RowCount() - 1;
+  ASSERT_EQ(grid->RealRowIndex(footer), 4);
+  const struct {
+    TColumnCalcType Type;
+    String Value;
+  } cases[] = {{acSUM, "11.00"}, {acAVG, "2.75"}, {acMAX, "5.00"}, {acMIN, "1.00"}, {acCOUNT, "4"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(::testing::Message() << "calculation " << k.Type);
+    grid->GetCellProperties(1, footer)->SetCalcType(k.Type);
+    for (int pass = 0; pass < 2; ++pass) {
+      grid->CalcFooter(1);
+      EXPECT_EQ(grid->Cells(1, footer), k.Value);
+    }
+  }
+  EXPECT_TRUE(grid->CheckGridRules().empty());
 }
 
 }  // namespace

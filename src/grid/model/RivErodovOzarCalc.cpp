@@ -54,9 +54,10 @@ long double TRivErodovOzar::ColumnStat(int ACol, int fromRow, int toRow, int Sta
   if (Stat != 0) {
     int start = fromRow;
     while (start <= last && !IsCalcCell(ACol, start, realRows)) ++start;
-    result = start > last || start == fromRow ? GetCellFloat(ACol, fromRow)
-             : realRows                       ? GetAllCellFloat(ACol, start)
-                                              : GetCellFloat(ACol, start);
+    // Read in the range's own kind of row: over real rows the shown row of the same number may
+    // lie past the range (the footer row, when every row above it is hidden).
+    const int first = start > last ? fromRow : start;
+    result = realRows ? GetAllCellFloat(ACol, first) : GetCellFloat(ACol, first);
   }
   ExportNotification(esExportStart, fromRow);
   for (int r = std::max(fromRow, 0); r <= last; ++r) {

@@ -1,6 +1,8 @@
 // The footer calculation: the fixed footer row of a floating footer gets each column's sum,
 // average, minimum, maximum, count or custom value, as its footer cell asks; and the set-up of
 // the grid's painting parts.
+#include <algorithm>
+
 #include "classlib/Graphics.h"
 #include "grid/base/PictureContainer.h"
 #include "grid/model/RivErodovOzar.h"
@@ -34,10 +36,12 @@ void TRivErodovOzar::DoCalcFooter(int ACol) {
   const int footerRow = RowCount() - 1;
   if (footerRow < FixedRows()) return;
   const int hidden = footer.CalculateHiddenRows ? NumHiddenRows() : 0;
-  const int first = FixedRows(), last = RowCount() - 2 + hidden;
-  // With hidden rows counted the range is one of real rows, so that the footer row itself
-  // (the last real row) is never part of its own sum.
+  // With hidden rows counted the range is one of real rows: every real row from the fixed rows
+  // on but the footer row itself, which is not always the last real row (a row hidden before
+  // the footer was shown stays after it, and comes back above it).
   const bool realRows = hidden > 0;
+  const int skip = realRows ? RealRowIndex(footerRow) : -1;
+  const int first = FixedRows(), last = realRows ? AllRowCount() - 1 : RowCount() - 2;
   // A column outside the grid has no footer cell; the walk's index would otherwise be stepped
   // past the largest integer. Only -1 asks for every column: any other negative column is
   // outside the grid like one past its last.
@@ -49,11 +53,21 @@ void TRivErodovOzar::DoCalcFooter(int ACol) {
   int records = -1;
   const auto recordCount = [&] {
     if (records >= 0) return records;
-    records = last - first + 1;
+    records = last - first + 1 - (skip >= first && skip <= last ? 1 : 0);
     if (FGroupColumn >= 0)
       for (int r = first; r <= last; ++r)
-        if (IsGroupingRealRow(realRows ? r : RealRowIndex(r))) --records;
+        if (r != skip && IsGroupingRealRow(realRows ? r : RealRowIndex(r))) --records;
     return records;
+  };
+  // The statistic over the range around the footer row: the rows before it and those after it.
+  const auto footerStat = [&](int Col, int Stat) -> long double {
+    if (skip < first || skip > last) return ColumnStat(Col, first, last, Stat, realRows);
+    const bool before = skip > first, after = skip < last;
+    if (!after) return ColumnStat(Col, first, skip - 1, Stat, true);
+    if (!before) return ColumnStat(Col, skip + 1, last, Stat, true);
+    const long double a = ColumnStat(Col, first, skip - 1, Stat, true);
+    const long double b = ColumnStat(Col, skip + 1, last, Stat, true);
+    return Stat == 0 ? a + b : Stat == 1 ? std::min(a, b) : std::max(a, b);
   };
   TUpdateBlock update(this);
   for (int c = from; c <= to; ++c) {
@@ -63,10 +77,10 @@ void TRivErodovOzar::DoCalcFooter(int ACol) {
     // the block reaches down from the rows above).
     if (p == nullptr || IsMergedNonBaseCell(c, footerRow)) continue;
     switch (static_cast<TColumnCalcType>(p->CalcType() & 0x7F)) {
-      case acSUM: SetCellFloat(c, footerRow, static_cast<double>(ColumnStat(c, first, last, 0, realRows))); break;
+      case acSUM: SetCellFloat(c, footerRow, static_cast<double>(footerStat(c, 0))); break;
       case acAVG:
         SetCellFloat(c, footerRow,
-                     recordCount() <= 0 ? 0 : static_cast<double>(ColumnStat(c, first, last, 0, realRows) / recordCount()));
+                     recordCount() <= 0 ? 0 : static_cast<double>(footerStat(c, 0) / recordCount()));
         break;
       case acMIN:
       case acMAX:
@@ -74,7 +88,7 @@ void TRivErodovOzar::DoCalcFooter(int ACol) {
         // shows nothing, and the columns after it are still worked out (this runs inside edits).
         try {
           SetCellFloat(c, footerRow,
-                       static_cast<double>(ColumnStat(c, first, last, (p->CalcType() & 0x7F) == acMIN ? 1 : 2, realRows)));
+                       static_cast<double>(footerStat(c, (p->CalcType() & 0x7F) == acMIN ? 1 : 2)));
         } catch (const ERivGridError&) {
           SetCells(c, footerRow, "");
         }
