@@ -1846,11 +1846,6 @@ class Walk {
     }
     CutShownRows(count);
     KeepModelNodes();
-    // a dropped file replaces the normal cells: a block meeting them goes with them
-    if (How == 3 && M.Bc >= 0 && M.Bc + M.Bx - 1 >= G->FixedCols() && M.Br + M.By - 1 >= G->FixedRows()) {
-      M.Bc = -1;
-      M.BIds.clear();
-    }
     Drop(false, all, 0, 0, true);
     // The text formats leave a cell they have no line for as it stands: a text an edit ended by
     // the load wrote after the clear stays where the saved grid had an empty cell.
