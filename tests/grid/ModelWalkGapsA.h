@@ -134,7 +134,8 @@ std::string HeaderClickSortStep(W& w, std::ostringstream& Name) {
 }
 
 // A simulated click on a cell: nothing in the cells changes; on a data cell the current cell
-// goes where the click landed (a block's first shown cell for any cell of it).
+// goes where the click landed (a block's first shown cell for any cell of it, none for a block
+// that begins in the fixed cells).
 template <class W>
 std::string SimulatedClickStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
@@ -155,12 +156,16 @@ std::string SimulatedClickStep(W& w, std::ostringstream& Name) {
   const int c = m.RealCol(dc);
   Name << "simulated click on (" << dc << "," << d << ") '" << m.Shown[static_cast<size_t>(d)].Carried[static_cast<size_t>(c)] << "'"
        << (m.Covered(c, d) ? " covered" : "") << (w.ReachesFooter(d) ? " footer row" : "");
+  const TPoint was{g.Col(), g.Row()};
   g.SimulateCellClick(dc, d);
   if (EditorOpen(g)) {
     Name << ", then Escape";
     EditKey(g, VK_ESCAPE);
   }
-  const TPoint want = g.ShownBaseCell(dc, d);
+  // A block whose first shown cell is a fixed one is a title as a whole: a click on any of its
+  // cells, as on any title, leaves the current cell where it was.
+  TPoint want = g.ShownBaseCell(dc, d);
+  if (want.X < g.FixedCols() || want.Y < g.FixedRows()) want = was;
   const bool data = d >= g.FixedRows() && dc >= g.FixedCols() && dc < g.ColCount() - g.VisibleFixedRightCols() && !w.ReachesFooter(d);
   if (data && (g.Col() != want.X || g.Row() != want.Y))
     ADD_FAILURE() << Name.str() << ": the current cell is (" << g.Col() << "," << g.Row() << "), not (" << want.X << "," << want.Y << ")";
