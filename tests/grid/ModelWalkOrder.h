@@ -84,8 +84,9 @@ void AdoptRunSort(W& w, std::ostringstream& Name, int c, int First, int Last, bo
 // inside their node, on the column the settings hold; a block over rows of any of them refuses
 // the whole sort. The node levels are the grid's (the model does not keep them); each node's
 // rows are the real rows of its span.
-template <class W>
-std::string GroupSortStep(W& w, std::ostringstream& Name, int c, bool Down) {
+// Sort: what sorts the grid (QSortGroup, or a header click that runs it).
+template <class W, class F>
+std::string GroupSortStep(W& w, std::ostringstream& Name, int c, bool Down, F Sort) {
   TRivErodovOzar& g = *w.G;
   Model& m = w.M;
   const int first = g.FixedRows(), last = g.RowCount() - g.FixedFooters() - 1;
@@ -102,8 +103,7 @@ std::string GroupSortStep(W& w, std::ostringstream& Name, int c, bool Down) {
     if (to - d > 1) groups.emplace_back(d + 1, to);
   }
   Name << "sort inside the nodes on column " << c << (Down ? " down" : " up");
-  g.SortSettings()->Column = c;
-  g.QSortGroup();
+  Sort();
   for (const auto& [from, to] : groups)
     if (BlockIsTall(m) && m.By > 0 && m.Br <= to && m.Br + m.By - 1 >= from) return Name.str() + ", refused";
   for (const auto& [from, to] : groups) AdoptRunSort(w, Name, c, from, to, Down);
@@ -120,7 +120,11 @@ std::string OrderSortStep(W& w, std::ostringstream& Name) {
   const bool down = w.Pick(2) == 0;
   g.SortSettings()->Direction = down ? sdDescending : sdAscending;
   g.InitSortXRef();
-  if (m.NumNodes > 0 && w.Pick(3) == 0) return GroupSortStep(w, Name, c, down);
+  if (m.NumNodes > 0 && w.Pick(3) == 0)
+    return GroupSortStep(w, Name, c, down, [&g, c] {
+      g.SortSettings()->Column = c;
+      g.QSortGroup();
+    });
   if (w.Pick(2) == 0) {
     Name << "sort by column " << c << (down ? " down" : " up");
     w.LevelsLeft();

@@ -20,6 +20,10 @@ class TGrid : public TRivErodovOzar {
   using TRivErodovOzar::FControlList;
   using TRivErodovOzar::RemoveRowsCore;
   using TRivErodovOzar::NodeGraphicOfReal;
+  // The platform layer's own move of a column (row): the size moves, then its hooks run, as
+  // at the end of a drag of the platform's.
+  void PlatformMoveColumn(int From, int To) { TCustomGrid::MoveColumn(From, To); }
+  void PlatformMoveRow(int From, int To) { TCustomGrid::MoveRow(From, To); }
 };
 
 inline std::unique_ptr<TGrid> MakeGrid(int Cols = 5, int Rows = 10) {

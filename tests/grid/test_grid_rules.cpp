@@ -175,7 +175,8 @@ TEST(GridRules, InsertionsAndRemovalsInsideABlockGrowAndShrinkIt) {
 
 // A column moved out of a block, or into the middle of one, would take the block apart: the
 // move is refused and the grid stays as it was (no covered cell's old text shows, over a hidden
-// row either); a block moved as a whole stays one.
+// row either); a block moved as a whole stays one. The same when the platform moves the column
+// by itself: its hook refuses the move and puts the width back.
 TEST(GridRules, AColumnMoveThatWouldTakeABlockApartIsRefused) {
   struct Case {
     const char* Name;
@@ -190,14 +191,24 @@ TEST(GridRules, AColumnMoveThatWouldTakeABlockApartIsRefused) {
       {"a column from the right past it", 3, 0, 2},
   };
   for (const Case& k : cases) {
-    for (bool hidden : {false, true}) {
-      SCOPED_TRACE(std::string(k.Name) + (hidden ? ", row 2 hidden" : ""));
+    for (int way = 0; way < 4; ++way) {
+      const bool hidden = way % 2 == 1, platform = way >= 2;
+      SCOPED_TRACE(std::string(k.Name) + (hidden ? ", row 2 hidden" : "") + (platform ? ", by the platform" : ""));
       auto grid = GridWithBlock();
+      for (int c = 0; c < grid->ColCount(); ++c) grid->SetColWidths(c, 40 + c);
       std::vector<String> before;  // every row shown
       for (int c = 0; c < grid->ColCount(); ++c)
         for (int r = 0; r < grid->RowCount(); ++r) before.push_back(grid->Cells(c, r));
       if (hidden) grid->HideRow(2);
-      grid->MoveColumn(k.From, k.To);
+      if (platform)
+        grid->PlatformMoveColumn(k.From, k.To);
+      else
+        grid->MoveColumn(k.From, k.To);
+      // a refused move leaves every width where it was
+      for (int c = 0; c < grid->ColCount(); ++c) {
+        if (k.Left < 0) EXPECT_EQ(grid->ColWidths(c), 40 + c) << "column " << c;
+        grid->SetColWidths(c, grid->DefaultColWidth());
+      }
       EXPECT_EQ(Rules(*grid), "");
       grid->UnHideRowsAll();
       EXPECT_EQ(Rules(*grid), "");
@@ -216,7 +227,8 @@ TEST(GridRules, AColumnMoveThatWouldTakeABlockApartIsRefused) {
 
 // A row moved into a tall block, or its base row moved out, is refused the same way (the
 // covered cells' old texts "1:2", "1:3" never show); a block passed over moves whole. With a
-// row hidden between, the shown rows still rotate through their own real rows.
+// row hidden between, the shown rows still rotate through their own real rows. The platform's
+// own move of the row is refused by its hook, the height put back.
 TEST(GridRules, ARowMoveThatWouldTakeABlockApartIsRefused) {
   struct Case {
     const char* Name;
@@ -232,11 +244,18 @@ TEST(GridRules, ARowMoveThatWouldTakeABlockApartIsRefused) {
       {"a row hidden between, a row into the middle", 4, 2, unmoved, false},
   };
   for (const Case& k : cases) {
-    SCOPED_TRACE(k.Name);
+   for (const bool platform : {false, true}) {
+    SCOPED_TRACE(std::string(k.Name) + (platform ? ", by the platform" : ""));
     auto grid = GridWithBlock();
+    for (int r = 0; r < grid->RowCount(); ++r) grid->SetRowHeights(r, 20 + r);
     const bool hidden = std::string(k.Name).find("hidden") != std::string::npos;
     if (hidden) grid->HideRow(4);
-    grid->MoveRow(k.From, k.To);
+    if (platform)
+      grid->PlatformMoveRow(k.From, k.To);
+    else
+      grid->MoveRow(k.From, k.To);
+    if (!k.Moved)
+      for (int r = 0; r < grid->RowCount(); ++r) EXPECT_EQ(grid->RowHeights(r), 20 + grid->RealRowIndex(r)) << "row " << r;
     EXPECT_EQ(Rules(*grid), "");
     grid->UnHideRowsAll();
     EXPECT_EQ(Rules(*grid), "");
@@ -245,6 +264,7 @@ TEST(GridRules, ARowMoveThatWouldTakeABlockApartIsRefused) {
     EXPECT_EQ(col1, k.Col1);
     if (k.Moved) ExpectBlock(*grid, 1, 2, 2, 4, "BASE");
     else ExpectBlock(*grid, 1, 1, 2, 3, "BASE");
+   }
   }
 }
 
@@ -400,7 +420,8 @@ TEST(GridRules, NodesStayInStepWithTheirRows) {
 // its row or after its last hidden row; a swap that would part it from them is refused. Grid of
 // 12 rows, one fixed: node r2 spans 4 rows with node r3 (2 rows) inside it, r5 hidden by hand,
 // then r2 contracted (r3, r4 hidden by it). Shown: r0 r1 r2 r6 r7 r8 r9 r10 r11. r4's cell in
-// column 2 was edited before, and the edit is undone after the move.
+// column 2 was edited before, and the edit is undone after the move. The platform's own move
+// of a row does the same through its hook.
 TEST(GridRules, AContractedNodeMovesWithTheRowsItHides) {
   struct Case {
     const char* Name;
@@ -412,6 +433,10 @@ TEST(GridRules, AContractedNodeMovesWithTheRowsItHides) {
   const std::vector<Case> cases = {
       {"the node moved down", false, [](TGrid& g) { g.MoveRow(2, 4); }, "r0 r1 r6 r7 r2[4+] r3h[2-] r4h r5h r8 r9 r10 r11"},
       {"the node moved up", false, [](TGrid& g) { g.MoveRow(2, 1); }, "r0 r2[4+] r3h[2-] r4h r5h r1 r6 r7 r8 r9 r10 r11"},
+      {"the node moved down by the platform", false, [](TGrid& g) { g.PlatformMoveRow(2, 4); },
+       "r0 r1 r6 r7 r2[4+] r3h[2-] r4h r5h r8 r9 r10 r11"},
+      {"a row moved up past the node by the platform", false, [](TGrid& g) { g.PlatformMoveRow(5, 2); },
+       "r0 r1 r8 r2[4+] r3h[2-] r4h r5h r6 r7 r9 r10 r11"},
       {"a row moved down past the node", false, [](TGrid& g) { g.MoveRow(1, 3); },
        "r0 r2[4+] r3h[2-] r4h r5h r6 r1 r7 r8 r9 r10 r11"},
       {"a row moved up past the node", false, [](TGrid& g) { g.MoveRow(5, 2); },

@@ -197,6 +197,11 @@
 //     SetEditCellText, DropURL and DropRTF of the drop target, ShowColumnHeaders,
 //     ShowRowHeaders, AppendRow, FilterRow, SetFilterActive, CheckCells, CheckCol, CheckRow,
 //     CheckGrid, AssignCells
+//   the mouse's routines, the platform's moves and drops (ModelWalkGapsA.h): QuickSortIndexed
+//     (SortIndexes set first), ClickSortRelease through a click on the header's sort row,
+//     SimulateCellClick, ClickRadioGroup; a column or row moved by the platform layer, its hooks
+//     (HandleColumnMoved, HandleRowMoved) doing the rest; DropFiles of a CSV file; the
+//     drop-down's column grid filled (TRivColGrid::FillGrid)
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
 // own rules (blocks whole, no shown covered cell showing its own text, hidden flags, node
 // counts and ranges in step, no tag left after a removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
@@ -516,6 +521,7 @@ struct Model {
 #include "ModelWalkSlots.h"
 #include "ModelWalkStanding.h"
 #include "ModelWalkCalls.h"
+#include "ModelWalkGapsA.h"
 
 namespace modelwalk {
 
@@ -638,7 +644,7 @@ class Walk {
     // check boxes and undo come twice as often: their meeting with hidden rows is what counts
     // MODELWALK_KINDS=n draws from the first n kinds alone: a seed found before the walk grew
     // takes the steps it took then.
-    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 115;
+    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 117;
     const int drawn = ForcedKind >= 0 ? ForcedKind : Pick(kinds);
     const int kind = drawn == 37 ? 31 : drawn == 38 ? 14 : drawn;
     if (const char* skip = std::getenv("MODELWALK_SKIP"))
@@ -693,6 +699,9 @@ class Walk {
     // The writers of lines, of the block's stored text, of the current cell and the editor's,
     // the headers shown again, rows appended and filtered one by one, the cell checker and the
     // other grid's cells assigned (108-114).
+    // The sort by indexes and the mouse's routines (115), the platform's moves, a dropped file
+    // and the drop-down's grid (116).
+    if (kind >= 115) return GapsAStep(*this, name, kind - 115);
     if (kind >= 108) return CallsStep(*this, name, kind - 108);
     if (kind >= 105) return StandingStep(*this, name, kind - 105);
     if (kind == 103) return FilterChoiceStep(*this, name);
@@ -860,7 +869,7 @@ class Walk {
           if (Pick(2) == 0) from = footer;
           else to = footer;
           name << "move row " << from << " to " << to << ", refused (a footer row)";
-          G->MoveRow(from, to);
+          MoveRowBy(from, to);
           break;
         }
         // and a header row its place among the header rows: a move between them and the data
@@ -870,7 +879,7 @@ class Walk {
           if (Pick(2) == 0) from = header;
           else to = header;
           name << "move row " << from << " to " << to << ", refused (a header row)";
-          G->MoveRow(from, to);
+          MoveRowBy(from, to);
           break;
         }
         // Now and then the row of a contracted node that hides rows, or a row moved onto its
@@ -894,7 +903,7 @@ class Walk {
         int blockTop = -1;
         if (!whole.empty() && M.Bc >= 0)
           if (const std::vector<int> reals = BlockReals(); !reals.empty()) blockTop = whole[static_cast<size_t>(reals[0])];
-        G->MoveRow(from, to);
+        MoveRowBy(from, to);
         if (!BlockFollows([](int c) { return c; }, realTo)) break;
         Row moved = M.Shown[from];
         M.Shown.erase(M.Shown.begin() + from);
@@ -911,7 +920,7 @@ class Walk {
         const int from = 1 + Pick(G->ColCount() - 1), to = 1 + Pick(G->ColCount() - 1);
         const int rf = M.RealCol(from), rt = M.RealCol(to);
         name << "move column " << from << " to " << to;
-        G->MoveColumn(from, to);
+        MoveColumnBy(from, to);
         if (!BlockFollows([=](int c) { return LineMoves::MovedIndex(c, rf, rt); }, [](int r) { return r; })) break;
         MoveModelColumn(rf, rt);
         break;
@@ -1755,7 +1764,7 @@ class Walk {
   }
 
 
-  // The whole grid saved in the text format (How 0), as CSV (1) or as a file of the text format
+  // The whole grid saved in the text format (How 0), as CSV (1; 3: the CSV file dropped on a cell) or as a file of the text format
   // (2), cleared and loaded again.
   std::string TextRoundTrip(std::ostringstream& name, int How) {
     const int rows = G->RowCount();
@@ -1795,14 +1804,22 @@ class Walk {
       // data row, and a new, empty footer row follows the rows read.
       const bool standing = FooterIn == 1;
       footer = standing || Pick(3) == 0;
-      name << "CSV round trip" << (footer ? " under the footer" : "");
+      name << "CSV round trip" << (footer ? " under the footer" : "") << (How == 3 ? ", the file dropped on a cell" : "");
       LevelsLeft();
       const String path = ::testing::TempDir() + "modelwalk_" + std::to_string(getpid()) + ".csv";
       if (footer && !standing) G->FloatingFooter()->SetVisible(true);
       G->SaveToCSV(path);
       G->Clear();
       footerRowAsLoaded();
-      G->LoadFromCSV(path);
+      auto* target = How == 3 ? dynamic_cast<TGridDropTarget*>(DropTargetOf(G->Handle()).get()) : nullptr;
+      if (target != nullptr) {
+        // a file dropped on a cell is read as LoadFromCSV reads it
+        TStringList files;
+        files.Add(path);
+        target->DropFiles(CellCentre(*G, Pick(G->ColCount()), Pick(G->RowCount())), &files);
+      } else {
+        G->LoadFromCSV(path);
+      }
       if (footer && !standing) G->FloatingFooter()->SetVisible(false);
       std::remove(path.c_str());
     }
@@ -1820,7 +1837,7 @@ class Walk {
     // marks stay by row.
     const int count = rows + (footer ? 1 : 0);
     if (footerRowMoves && count > 0 && static_cast<int>(M.Shown.size()) > count) {
-      if (How != 1) {
+      if (How != 1 && How != 3) {
         std::rotate(M.Shown.begin() + count - 1, M.Shown.end() - 1, M.Shown.end());
       } else {
         std::vector<int> ids;
@@ -1954,6 +1971,16 @@ class Walk {
   }
 
   // Display row d hidden by hand.
+  // The grid's own moves, or the platform layer's whose hooks do the rest (PlatformMove).
+  void MoveRowBy(int From, int To) {
+    if (PlatformMove) PlatformMoves::Row(*G, From, To);
+    else G->MoveRow(From, To);
+  }
+  void MoveColumnBy(int From, int To) {
+    if (PlatformMove) PlatformMoves::Column(*G, From, To);
+    else G->MoveColumn(From, To);
+  }
+
   void HideByHand(int d, std::ostringstream& Name) {
     const int r = G->RealRowIndex(d);
     Name << "hide row " << d << " (real " << r << ")";
@@ -2897,9 +2924,9 @@ class Walk {
   // The steps whose result carries the highlight and mark tags as text by design: the
   // clipboard, the cell streams, files and CSV, drags, the footer's CSV round trip, the tag
   // steps themselves, MergeCols, MergeColumnCells, MergedColumns, Replace, the fills and the
-  // cell checker (which corrects the text a cell shows).
+  // cell checker (which corrects the text a cell shows), and the dropped CSV file.
   static bool CarriesTags(int Kind) {
-    for (int k : {25, 26, 27, 28, 29, 35, 36, 41, 48, 49, 54, 55, 76, 84, 85, 86, 87, 88, 89, 90, 113})
+    for (int k : {25, 26, 27, 28, 29, 35, 36, 41, 48, 49, 54, 55, 76, 84, 85, 86, 87, 88, 89, 90, 113, 116})
       if (Kind == k) return true;
     return false;
   }
@@ -2999,6 +3026,8 @@ class Walk {
   std::mt19937 Rng;
   // The kind the next step takes instead of a drawn one (a step that runs another inside it).
   int ForcedKind = -1;
+  // The moves of rows and columns are the platform layer's, not the grid's (MoveRowBy).
+  bool PlatformMove = false;
   // The edit a Tab left open on an appended row, through the steps that follow.
   EditorLeftOpen LeftOpen;
   // Tags a step took out of the whole grid: none may be left in any cell.

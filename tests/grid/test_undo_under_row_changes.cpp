@@ -48,6 +48,8 @@ TEST(UndoUnderRowChanges, UndoAndRedoFollowTheEditedRecord) {
       {"sorted descending", [](rivgrid::TGrid& g) { g.Sort(0, sdDescending); }},
       {"rows swapped", [](rivgrid::TGrid& g) { g.SwapRows(4, 2); }},
       {"row moved up", [](rivgrid::TGrid& g) { g.MoveRow(4, 1); }},
+      {"row moved up by the platform", [](rivgrid::TGrid& g) { g.PlatformMoveRow(4, 1); }},
+      {"row moved down past a hidden row by the platform", [](rivgrid::TGrid& g) { g.HideRow(3); g.PlatformMoveRow(1, 5); }},
       // The hidden row r5 stays where it is: r4 moves to the real row after it, not onto it.
       {"row moved up past a hidden row", [](rivgrid::TGrid& g) { g.HideRow(5); g.MoveRow(5, 1); }},
       {"row moved down past a hidden row", [](rivgrid::TGrid& g) { g.HideRow(3); g.MoveRow(1, 5); }},

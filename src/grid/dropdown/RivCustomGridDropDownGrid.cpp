@@ -72,16 +72,28 @@ void TRivColGrid::ConfigureFromDropDown(TCustomRivGridDropDown* DropDown) {
 
 void TRivColGrid::FillGrid() {
   if (FRivDropDown == nullptr) return;
-  if (ColCount() != FColumns->Count() && FColumns->Count() > 0) SetColCount(FColumns->Count());
-  for (int i = 0; i < FColumns->Count(); ++i) {
-    SetCells(i, 0, FColumns->Items(i)->Header);
-    SetCellObject(i, 0, -1);
-  }
+  // The columns are the real ones, hidden ones too: only a count of another size changes.
+  const int columns = FColumns->Count();
+  if (columns > 0 && AllColCount() != columns) SetColCount(std::max(1, ColCount() + columns - AllColCount()));
+  // Every cell takes a text of its own: a merged block would make two of them one.
+  SplitAllCells();
+  // The items go by real row: a hidden row (a narrowing, a row hidden by hand) gets its item
+  // as a shown one does.
+  auto put = [this](int ACol, int ARealRow, const String& Text, bool Object, int Value) {
+    if (IsHiddenRow(ARealRow)) {
+      SetRealCellText(ACol, ARealRow, Text);
+      if (Object) RealCellProps(ACol, ARealRow, true)->SetCellObject(Value);
+      return;
+    }
+    const int row = DisplRowIndex(ARealRow);
+    SetCells(ACol, row, Text);
+    if (Object) SetCellObject(ACol, row, Value);
+  };
+  for (int i = 0; i < columns && i < AllColCount(); ++i) put(i, 0, FColumns->Items(i)->Header, true, -1);
   TDropDownItems* items = FRivDropDown->Items();
-  for (int r = 0; r < items->Count() && r + 1 < RowCount(); ++r) {
+  for (int r = 0; r < items->Count() && r + 1 < AllRowCount(); ++r) {
     TDropDownItem* item = items->Items(r);
-    for (int i = 0; i < FColumns->Count(); ++i) SetCells(i, r + 1, item->ColumnText(i));
-    SetCellObject(0, r + 1, r);
+    for (int i = 0; i < columns && i < AllColCount(); ++i) put(i, r + 1, item->ColumnText(i), i == 0, r);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "grid/base/BaseGridUndoRedo.h"
 #include "grid/model/LineMoves.h"
 #include "grid/model/RivErodovOzar.h"
 
@@ -70,13 +71,26 @@ void TRivErodovOzar::HandleColumnMoved(int FromIndex, int ToIndex) {
 void TRivErodovOzar::RowMoved(int FromIndex, int ToIndex) { HandleRowMoved(FromIndex, ToIndex); }
 
 void TRivErodovOzar::HandleRowMoved(int FromIndex, int ToIndex) {
-  if (FromIndex != ToIndex && (IsFooterRow(FromIndex) || IsFooterRow(ToIndex) || CrossesHeaderRows(FromIndex, ToIndex))) {
-    // A footer row keeps its place, a header row its place among the header rows: the height
-    // the platform moved goes back.
+  // The platform has moved the height, whoever asked it to: the grid's MoveRow, or a move of
+  // the platform's own. A footer row keeps its place, a header row its place among the header
+  // rows, and a merged block stays whole: such a move puts the height back and moves nothing.
+  std::vector<int> platform, newRealOf;
+  if ((FromIndex != ToIndex && (IsFooterRow(FromIndex) || IsFooterRow(ToIndex) || CrossesHeaderRows(FromIndex, ToIndex))) ||
+      !RowMoveKeepsBlocks(FromIndex, ToIndex, platform, newRealOf)) {
     std::vector<int> heights = AllRowHeights();
     RotateOne(heights.data(), heights.size(), ToIndex, FromIndex);
     SetAllRowHeights(heights);
     return;
+  }
+  const bool moves =
+      FromIndex != ToIndex && FromIndex >= 0 && ToIndex >= 0 && FromIndex < RowCount() && ToIndex < RowCount();
+  if (FUndoRedo != nullptr && moves) {
+    // Hidden rows between stay where they are: the shown rows move among the real rows the
+    // shown positions stand for.
+    if (FGridItems.Count() == 0)
+      FUndoRedo->RowMoved(FromIndex, ToIndex);
+    else
+      FUndoRedo->RowsRenumbered(newRealOf);
   }
   // The event reports the move once the cells have moved too.
   TMovedEvent moved = std::move(OnRowMoved);
@@ -115,6 +129,10 @@ void TRivErodovOzar::HandleRowMoved(int FromIndex, int ToIndex) {
       RotateSlots(*FRowSelect, MouseActions()->RowSelectPersistent ? slots : shown, FromIndex < ToIndex);
     }
   }
+  if (moves) MoveCellControls(false, FromIndex, ToIndex);
+  if (!platform.empty()) FollowWholeRowMove(platform, newRealOf);
+  // A node row moved near the end keeps its span inside the rows.
+  if (moves) KeepNodesInStep();
   if (EnhRowColMove) ColMoveFlg = true;
   if (OnRowMoved) OnRowMoved(this, FromIndex, ToIndex);
   if (SyncGrid()->MoveRow) {

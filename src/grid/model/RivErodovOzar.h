@@ -1745,6 +1745,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The real row each real row goes to when display row FromIndex moves to ToIndex: the shown
   // rows between shift by one, hidden rows stay where they are.
   std::vector<int> RealRowsAfterMove(int FromIndex, int ToIndex) const;
+  // Whether display row FromIndex moved to ToIndex leaves every merged block whole. Where rows
+  // are hidden or blocks stand, NewRealOf is the real row each real row goes to (a contracted
+  // node with the rows it hides), and Platform, when that differs from the platform's own move
+  // of the shown rows, the platform's (empty otherwise).
+  bool RowMoveKeepsBlocks(int FromIndex, int ToIndex, std::vector<int>& Platform, std::vector<int>& NewRealOf);
   // The end (real, past the last) of the rows display row ARow takes along when it moves: its
   // own row, and for a contracted node the rows it hides after it, up to the next shown row.
   int RowsMovingWith(int ARow);
@@ -3139,6 +3144,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
  protected:
   void RowMoved(int FromIndex, int ToIndex) override;
   bool FSyncedMove = false;
+  // A refused column move of the platform's is putting the width back.
+  bool FColumnWidthBack = false;
   // The press is on a selected disjunct row (column): the release deselects it.
   bool FDeselectState = false;
   bool SizeColumnsToGrid();

@@ -176,8 +176,19 @@ void TRivErodovOzar::MoveColumnFlags(int RealFrom, int RealTo) {
 // store is kept by real column: with columns hidden the cells move between the real columns
 // the two shown ones stand for, and the event still reports the shown ones.
 void TRivErodovOzar::ColumnMoved(int FromIndex, int ToIndex) {
+  // The width going back after a refused move: nothing else moved.
+  if (FColumnWidthBack) return;
   const int realFrom = ToReal(GridIndex::DisplayCol(FromIndex)).Value;
   const int realTo = ToReal(GridIndex::DisplayCol(ToIndex)).Value;
+  // The grid's MoveColumn refuses a move that would cut a merged block before anything moves;
+  // a move of the platform's own is refused here, its width put back.
+  if (realFrom != realTo &&
+      !MoveKeepsBlocks([=](int ACol, int ARealRow) { return Point(MovedIndex(ACol, realFrom, realTo), ARealRow); })) {
+    FColumnWidthBack = true;
+    TCustomGrid::MoveColumn(ToIndex, FromIndex);
+    FColumnWidthBack = false;
+    return;
+  }
   // Every node stands in column 0: a move that changes that column's cells takes all of them
   // out of it, so the rows contracted nodes hid are shown first, or nothing would show them.
   const bool column0 = realFrom != realTo && std::min(realFrom, realTo) == 0;

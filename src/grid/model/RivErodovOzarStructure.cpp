@@ -878,47 +878,40 @@ void TRivErodovOzar::MoveRow(int FromIndex, int ToIndex) {
   // the editor and the heights included.
   if (FromIndex != ToIndex && (IsFooterRow(FromIndex) || IsFooterRow(ToIndex) || CrossesHeaderRows(FromIndex, ToIndex)))
     return;
-  // A move the platform refuses (a row outside the grid) moves no record: the undo steps and
-  // the cell controls stay put.
-  const bool moves =
-      FromIndex != ToIndex && FromIndex >= 0 && ToIndex >= 0 && FromIndex < RowCount() && ToIndex < RowCount();
-  std::vector<int> newRealOf;
-  // A contracted node moves whole, with the rows it hides, and a row moved past one lands
-  // before its node row or after its last hidden row: the platform moves the shown rows only,
-  // the hidden ones follow afterwards.
-  std::vector<int> platform;
-  if (moves && (FGridItems.Count() > 0 || FMergeCount > 0)) {
-    newRealOf = RealRowsAfterMove(FromIndex, ToIndex);
-    if (FNumNodes > 0 && FGridItems.Count() > 0) {
-      std::vector<int> whole = RealRowsAfterWholeMove(FromIndex, ToIndex);
-      if (whole != newRealOf) {
-        platform = std::move(newRealOf);
-        newRealOf = std::move(whole);
-      }
-    }
-    const auto moved = [&newRealOf](int ACol, int ARealRow) {
-      const bool known = ARealRow >= 0 && ARealRow < static_cast<int>(newRealOf.size());
-      return Point(ACol, known ? newRealOf[static_cast<size_t>(ARealRow)] : ARealRow);
-    };
-    if (!MoveKeepsBlocks(moved)) return;
-  }
+  // A move that would cut a merged block is refused before the editor ends; the row hook asks
+  // again, for a move the platform makes by itself.
+  std::vector<int> platform, whole;
+  if (!RowMoveKeepsBlocks(FromIndex, ToIndex, platform, whole)) return;
   if (FromIndex != ToIndex) {
     EndEditBeforeRowsMove(std::min(FromIndex, ToIndex));
     EndPlainEditBeforeGridLines();
   }
-  if (FUndoRedo != nullptr && moves) {
-    // Hidden rows between stay where they are: the shown rows move among the real rows the
-    // shown positions stand for.
-    if (FGridItems.Count() == 0)
-      FUndoRedo->RowMoved(FromIndex, ToIndex);
-    else
-      FUndoRedo->RowsRenumbered(newRealOf);
-  }
+  // The platform moves the height; RowMoved (HandleRowMoved) moves the rest.
   TCustomGrid::MoveRow(FromIndex, ToIndex);
-  if (moves) MoveCellControls(false, FromIndex, ToIndex);
-  if (!platform.empty()) FollowWholeRowMove(platform, newRealOf);
-  // A node row moved near the end keeps its span inside the rows.
-  if (moves) KeepNodesInStep();
+}
+
+bool TRivErodovOzar::RowMoveKeepsBlocks(int FromIndex, int ToIndex, std::vector<int>& Platform, std::vector<int>& NewRealOf) {
+  Platform.clear();
+  NewRealOf.clear();
+  const bool moves =
+      FromIndex != ToIndex && FromIndex >= 0 && ToIndex >= 0 && FromIndex < RowCount() && ToIndex < RowCount();
+  if (!moves || (FGridItems.Count() == 0 && FMergeCount == 0)) return true;
+  // A contracted node moves whole, with the rows it hides, and a row moved past one lands
+  // before its node row or after its last hidden row: the platform moves the shown rows only,
+  // the hidden ones follow afterwards.
+  NewRealOf = RealRowsAfterMove(FromIndex, ToIndex);
+  if (FNumNodes > 0 && FGridItems.Count() > 0) {
+    std::vector<int> whole = RealRowsAfterWholeMove(FromIndex, ToIndex);
+    if (whole != NewRealOf) {
+      Platform = std::move(NewRealOf);
+      NewRealOf = std::move(whole);
+    }
+  }
+  const auto moved = [&NewRealOf](int ACol, int ARealRow) {
+    const bool known = ARealRow >= 0 && ARealRow < static_cast<int>(NewRealOf.size());
+    return Point(ACol, known ? NewRealOf[static_cast<size_t>(ARealRow)] : ARealRow);
+  };
+  return MoveKeepsBlocks(moved);
 }
 
 void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {

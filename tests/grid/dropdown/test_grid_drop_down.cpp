@@ -554,3 +554,32 @@ TEST_F(GridDropDownTest, TheKeysPassAMergedBlockInThePopup) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pop-up's grid filled again from the items over hidden columns and rows and a merged
+// block: the column count stays the columns', every item lands in its own real row (a hidden
+// one too) with its number, and the block goes rather than make two items' texts one.
+TEST_F(GridDropDownTest, FillingTheGridReachesHiddenRowsAndColumnsAndSplitsABlock) {
+  Fill({"apple", "Banana", "berry", "cherry"});
+  dd->ShowDropDown();
+  dd->HideDropDown(true);
+  TRivColGrid* grid = Grid();
+  ASSERT_NE(grid, nullptr);
+  const char* fresh[] = {"kiwi", "lime", "mango", "nut"};
+  for (int i = 0; i < 4; ++i) dd->Items()->Items(i)->Text()->Put(0, fresh[i]);
+  grid->HideColumn(1);
+  grid->HideRow(2);
+  grid->MergeCells(0, 2, 1, 2);  // display rows 2 and 3: items 2 and 3
+  grid->FillGrid();
+  EXPECT_TRUE(grid->CheckGridRules().empty());
+  EXPECT_EQ(grid->AllColCount(), 2);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(grid->GetAllCell(0, i + 1), fresh[i]) << "item " << i;
+    EXPECT_EQ(grid->GetAllCell(1, i + 1), "C" + IntToStr(i + 1)) << "item " << i;
+  }
+  grid->UnHideRowsAll();
+  for (int r = 1; r <= 4; ++r) EXPECT_EQ(grid->GetCellObject(0, r), r - 1) << "row " << r;
+}
+
+}  // namespace
