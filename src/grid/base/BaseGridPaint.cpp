@@ -50,8 +50,11 @@ void TBaseGrid::Paint() {
 void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
   TCanvas* canvas = Canvas();
   if (canvas == nullptr) return;
-  // The hidden last row is painted blank.
-  if (FHideLastRow && ARow == RowCount() - 1) {
+  // The hidden last row is painted blank, except where a block that starts on a row above
+  // reaches into it: a block is one cell and is drawn whole, never cut at the hidden row.
+  const bool blockFromAbove = FHideLastRow && ARow == RowCount() - 1 && IsMergedCell(RealColIndex(ACol), ARow) &&
+                              ShownBaseCell(ACol, ARow).Y < ARow;
+  if (FHideLastRow && ARow == RowCount() - 1 && !blockFromAbove) {
     canvas->Pen()->SetColor(Color());
     FillRectColor(canvas, ARect, Color());
     return;

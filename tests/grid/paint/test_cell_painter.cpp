@@ -918,6 +918,32 @@ TEST_F(CellPainter, ABlockWhoseFirstRowIsHiddenPaintsAsTheBlock) {
   EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const TCanvasCall& c) { return c.Text == "own"; }), 0);
 }
 
+// The hidden last row is painted blank, but a block starting above it is one cell and is drawn
+// whole; a cell or a block of the last row alone stays blank.
+TEST_F(CellPainter, ABlockReachingIntoTheHiddenLastRowIsDrawnWhole) {
+  grid_->MergeCells(1, 4, 2, 2);  // rows 4 and 5, the last
+  grid_->SetCells(1, 4, "BASE");
+  grid_->MergeCells(3, 5, 2, 1);  // the last row only
+  grid_->SetHideLastRow(true);
+  grid_->OnGetCellColor = [](TObject*, int, int, TGridDrawState, TBrush* B, TFont*) { B->SetColor(0x0000FF); };
+  std::vector<TCanvasCall> calls;
+  {
+    bitmap_ = std::make_unique<TBitmap>(300, 200);
+    Recorder rec(bitmap_->Canvas());
+    grid_->PaintTo(bitmap_->Canvas());
+    calls = rec.calls;
+  }
+  const int top5 = grid_->CellRect(0, 5).Top, bottom5 = grid_->CellRect(0, 5).Bottom;
+  const TRect block = grid_->CellRect(1, 4);
+  ASSERT_EQ(block.Bottom, bottom5);
+  const TRect lower = Rect(block.Left + 2, top5 + 2, block.Right - 2, bottom5 - 2);
+  EXPECT_EQ(CountIn(lower, 0x0000FF), lower.Width() * lower.Height()) << "the block's part in the last row";
+  const TRect alone = Rect(grid_->CellRect(3, 5).Left + 2, top5 + 2, grid_->CellRect(4, 5).Right - 2, bottom5 - 2);
+  EXPECT_EQ(CountIn(alone, 0x0000FF), 0) << "a block of the last row alone";
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const TCanvasCall& c) { return c.Op == "DrawText" && c.Text == "BASE"; }), 1);
+  EXPECT_TRUE(grid_->CheckGridRules().empty());
+}
+
 // A block shows the check box its base holds also while the base's column or row is hidden and
 // another of its cells is drawn in the base's place, as a grid that never had that line does.
 TEST_F(CellPainter, ABlockShowsItsBasesCheckBoxWhileTheBaseIsHidden) {
