@@ -8,7 +8,8 @@
 //   filter levels: RemoveAllFilters (every level shown, rows hidden by hand or by nodes stay),
 //     UnHideRowList (the last level's rows shown, the level count left as it was) with or
 //     without SetFilterLevel lowering the count after it; FilterLevel compared with the model's
-//   footers and fixed rows: SetFixedFooters with a sort under it (the footer rows stay),
+//   footers and fixed rows: SetFixedFooters with a sort under it (the footer rows stay; rows
+//     a contracted node hid among the last rows show as footer rows),
 //     SetFixedRowAlways with the fixed rows set to none (the first row stays fixed through a
 //     sort), both put back after the step
 //   nodes: SetSummaryRow on a shown row (a node there goes, its rows back; compared within the
@@ -187,6 +188,7 @@ std::string FootersStep(W& w, std::ostringstream& Name) {
     Name << "sort on " << c << (down ? " down" : " up") << " under " << footers << " fixed footers";
     w.LevelsLeft();
     g.SetFixedFooters(footers);
+    w.ShowModelFooterRows();
     g.InitSortXRef();
     const bool refused = w.SortRefused(footers);
     g.Sort(c, down ? sdDescending : sdAscending);

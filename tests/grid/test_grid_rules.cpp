@@ -672,6 +672,37 @@ TEST(GridRules, AContractedNodeReachingToTheNextNodeHidesTheRowsThatNodeLeaves) 
   }
 }
 
+// Footer rows set over a contracted node whose span reaches the last rows: those rows are the
+// footer rows, shown under the node as a contraction leaves them; a node left hiding none of
+// its data rows opens. Grid of 8 rows, one fixed.
+TEST(GridRules, FooterRowsSetOverAContractedNodeShowUnderIt) {
+  const struct {
+    int Node, Span, ShownByHand, Footers;
+    const char* Rows;
+  } cases[] = {
+      {4, 4, -1, 2, "r0 r1 r2 r3 r4[4+] r5h r6 r7"},
+      {4, 4, -1, 3, "r0 r1 r2 r3 r4[4+] r5 r6 r7"},  // closed over footer rows only
+      {2, 4, -1, 3, "r0 r1 r2[4+] r3h r4h r5 r6 r7"},
+      {2, 4, 3, 4, "r0 r1 r2[4-] r3 r4 r5 r6 r7"},    // none of its data rows hidden: open
+      {2, 0, -1, 1, "r0 r1 r2[0+] r3h r4h r5h r6h r7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Node) + " " + std::to_string(c.Span) + " " + std::to_string(c.Footers));
+    auto grid = rivgrid::MakeGrid(3, 8);
+    rivgrid::FillNamed(*grid);
+    grid->AddNode(c.Node, c.Span);
+    grid->ContractNode(c.Node);
+    if (c.ShownByHand >= 0) grid->UnHideRow(c.ShownByHand);
+    grid->SetFixedFooters(c.Footers);
+    EXPECT_EQ(RowsOf(*grid), c.Rows);
+    for (int r = grid->AllRowCount() - c.Footers; r < grid->AllRowCount(); ++r) EXPECT_FALSE(grid->IsHiddenRow(r)) << r;
+    const std::vector<String> broken = grid->CheckGridRules({}, true, true);
+    EXPECT_TRUE(broken.empty()) << broken.front();
+    grid->ExpandNode(c.Node);
+    EXPECT_EQ(grid->NumHiddenRows(), 0);
+  }
+}
+
 // A node's rows take its level also while they are hidden (shown again, they stand at the
 // node's level), and lose it again with the node. Grid of 6 rows; the node at row 2 spans 3.
 TEST(GridRules, ANodesHiddenRowsTakeAndLoseItsLevel) {

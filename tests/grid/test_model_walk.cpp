@@ -49,7 +49,8 @@
 //   drag and drop: cells dragged with the mouse, moved or copied, as text or as cells, within
 //     the grid and to and from a second grid, left-to-right or right-to-left
 //   the floating footer: Visible with the last row as footer, CalcFooter of a count or a custom
-//     value into it, Sort (under filter levels too) and a CSV round trip under it
+//     value into it, Sort (under filter levels too) and a CSV round trip under it; shown over
+//     a contracted node whose span reaches the last row, that row shows as the footer row
 //   routines under a standing footer row (the floating footer's, or one set by SetFixedFooters,
 //     left for a few steps): Cells, Undo, Redo, HideColumn, UnHideColumn, HideRow, HideRowsEx,
 //     HideRowList (refused with a footer row in it), UnHideRow, UnHideRowsAll, ApplyFilter,
@@ -1574,7 +1575,7 @@ class Walk {
         if (FooterIn == 0 && Pick(2) == 0) return LeaveFooterStep(name);
         if (DataRows() < 2) return "";
         const int dc = Pick(G->ColCount());
-        const int c = G->RealColIndex(dc), last = rows - 1;
+        const int c = G->RealColIndex(dc);
         const bool custom = Pick(3) == 0;
         const bool sorting = Pick(2) == 0 && DataRows() >= 3;
         if (!sorting && M.Bc >= 0) Split(name);
@@ -1585,6 +1586,8 @@ class Walk {
         if (standing == 2) name << "over the fixed footer row: ";
         G->FloatingFooter()->SetVisible(true);
         if (G->FixedFooters() != 1) ADD_FAILURE() << name.str() << ": the shown footer row makes FixedFooters " << G->FixedFooters();
+        ShowModelFooterRows();
+        const int last = G->RowCount() - 1;
         const auto hide = [&] {
           if (standing == 1) return;
           G->FloatingFooter()->SetVisible(false);
@@ -1767,10 +1770,15 @@ class Walk {
   // The whole grid saved in the text format (How 0), as CSV (1; 3: the CSV file dropped on a cell) or as a file of the text format
   // (2), cleared and loaded again.
   std::string TextRoundTrip(std::ostringstream& name, int How) {
-    const int rows = G->RowCount();
+    int rows = G->RowCount();
     bool footer = false;
-    Block all = BlockOf(false, TGridRect{0, 0, G->ColCount() - 1, rows - 1}, true);
-    for (Texts& t : all.Carried) std::fill(t.begin(), t.end(), String());
+    // What is saved: the shown cells, their texts only.
+    const auto saved = [&] {
+      Block b = BlockOf(false, TGridRect{0, 0, G->ColCount() - 1, rows - 1}, true);
+      for (Texts& t : b.Carried) std::fill(t.begin(), t.end(), String());
+      return b;
+    };
+    Block all = saved();
     // Whether an edit left open was ended by the load itself: its text is written after the
     // clear.
     bool typedInLoad = false;
@@ -1807,7 +1815,15 @@ class Walk {
       name << "CSV round trip" << (footer ? " under the footer" : "") << (How == 3 ? ", the file dropped on a cell" : "");
       LevelsLeft();
       const String path = ::testing::TempDir() + "modelwalk_" + std::to_string(getpid()) + ".csv";
-      if (footer && !standing) G->FloatingFooter()->SetVisible(true);
+      if (footer && !standing) {
+        G->FloatingFooter()->SetVisible(true);
+        // rows a contracted node hid among the last rows show as the footer row: saved too
+        ShowModelFooterRows();
+        if (G->RowCount() != rows) {
+          rows = G->RowCount();
+          all = saved();
+        }
+      }
       G->SaveToCSV(path);
       G->Clear();
       footerRowAsLoaded();
@@ -2201,6 +2217,28 @@ class Walk {
       }
       if (holds && !hides) mark = NodeMark(mark, false);
     }
+  }
+
+  // Footer rows set (by hand or by the floating footer shown): they are the grid's last rows
+  // that a hand or a filter leaves shown, and those a contracted node hid there show again at
+  // their places. A node left hiding none of its data rows stands open. The grid's count set
+  // already.
+  void ShowModelFooterRows() {
+    const int footers = G->FixedFooters();
+    if (footers <= 0 || M.NumNodes <= 0 || M.Store.empty()) return;
+    std::vector<int> back;
+    for (int real = static_cast<int>(M.Shown.size() + M.Store.size()) - 1, n = 0; real >= 0 && n < footers; --real) {
+      const auto it = std::find_if(M.Store.begin(), M.Store.end(), [real](const Stored& s) { return s.Idx == real; });
+      if (it != M.Store.end() && it->Level != -2) continue;
+      ++n;
+      if (it != M.Store.end()) back.push_back(real);
+    }
+    if (back.empty()) return;
+    KeepBlockIds();
+    std::sort(back.begin(), back.end());
+    for (int r : back) UnHide(r);
+    OpenModelNodesHidingNone();
+    FollowBlockIds();
   }
 
   // Rows inserted at real row At: a contracted node whose span they fall inside grows over them.

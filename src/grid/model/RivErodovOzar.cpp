@@ -414,6 +414,24 @@ void TRivErodovOzar::SetFixedCols(int Value) {
 void TRivErodovOzar::SetFixedFooters(int Value) {
   const bool fewer = Value < FFixedFooters;
   FFixedFooters = Value;
+  // The footer rows are the grid's last rows, which a contracted node reaching them leaves
+  // shown: rows it hid there come back as footer rows (a row a filter or the hand hid is none
+  // of them). A node left hiding none of its data rows stands open.
+  if (!fewer && Value > 0 && FNumNodes > 0 && FGridItems.Count() > 0) {
+    std::vector<int> back;
+    for (int real = AllRowCount() - 1, footers = 0; real >= 0 && footers < Value; --real) {
+      const TGridItem* item = HiddenItemOf(real);
+      if (item != nullptr && item->Level() != kHiddenByNodeLevel) continue;
+      ++footers;
+      if (item != nullptr) back.push_back(real);
+    }
+    if (!back.empty()) {
+      HideEditor();
+      for (const int real : back) UnHideRowsByNode(real, real);
+      OpenNodesHidingNone();
+      RecalcFooters();
+    }
+  }
   // A footer row stays shown under a contracted node that reaches it; a data row again, it is
   // a row of the node's that shows, and a node left hiding none of its rows stands open.
   if (fewer) OpenNodesHidingNone();
