@@ -514,6 +514,7 @@ struct Model {
 #include "ModelWalkSlots.h"
 #include "ModelWalkStanding.h"
 #include "ModelWalkCalls.h"
+#include "ModelWalkViews.h"
 
 namespace modelwalk {
 
@@ -3045,9 +3046,10 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
     Walk w(seed);
     std::vector<std::string> done;
     for (int i = 0; i < 150; ++i) {
+      const bool last = i == 149;
       const std::string step = w.Step();
-      if (step.empty()) continue;
-      done.push_back(step);
+      if (step.empty() && !last) continue;
+      if (!step.empty()) done.push_back(step);
       if (only != nullptr) {  // the real rows after the step, "h" for a hidden one
         std::string hidden;
         for (int r = 0; r < w.G->AllRowCount(); ++r) hidden += w.G->IsHiddenRow(r) ? 'h' : '.';
@@ -3059,6 +3061,8 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
       // The grid's own rules hold after every step, whatever the step was.
       for (const String& broken : w.G->CheckGridRules(w.TagsGone, w.M.LevelsKept, true)) diff += "rule broken: " + broken + "; ";
       w.TagsGone.clear();
+      // What the grid shows and hands out, every 25th step and after the last.
+      if (diff.empty() && (done.size() % 25 == 0 || last)) diff = ViewsDiff(w, static_cast<int>(done.size() / 25), last);
       if (!diff.empty()) {
         std::string trail;
         for (size_t k = done.size() > 6 ? done.size() - 6 : 0; k < done.size(); ++k) trail += "\n  " + done[k];
