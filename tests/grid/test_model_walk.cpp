@@ -197,7 +197,10 @@
 //     CheckGrid, AssignCells
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
 // own rules (blocks whole, no shown covered cell showing its own text, hidden flags, node
-// counts and ranges in step, no tag left after a removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
+// counts and ranges in step, no tag left after a removal). Every 25th step and after the last,
+// what the grid hands out is compared too (ModelWalkViews.h): FindFirst and FindNext over the
+// shown cells and the real rows, CopyToClipBoard's text after the last step, and with
+// MODELWALK_PAINT=1 the texts the painter draws in each cell. ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
 // The merged block stands through clears, row and column insertions, removals and moves and
 // Group, hidden rows of it included (kept by its rows' ids).
 #include <gtest/gtest.h>
