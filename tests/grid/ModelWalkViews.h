@@ -7,7 +7,8 @@
 //   the search: FindFirst and FindNext over the shown cells, and over the real rows (hidden ones
 //     too), find the cells whose text the model holds with the letter, in the grid's order, a
 //     block once at its first cell;
-//   the clipboard: CopyToClipBoard as text gives the model's texts (a block's cells its text);
+//   the clipboard: CopyToClipBoard as text gives the model's texts (a block's cells its text, or
+//     its base's check box);
 //   the printer: a printed page draws the shown cells' texts, a block's once.
 // Cells whose text is mark-up, or that hold a graphic drawing texts of its own, are left out of
 // the painter's and printer's checks.
@@ -48,6 +49,21 @@ inline TPoint Anchor(const TCanvasCall& C, bool Mirrored, int Width) {
   }
   if (Mirrored) p.X = Width - 1 - p.X;
   return p;
+}
+
+// Whether a later call paints a background over the text of call At: the grid paints its cells
+// one by one, each over its whole rectangle first, so a text that spills out of its cell into
+// one painted after it (a radio group's lower captions in a one-line row) does not show there.
+// Right to left the texts lie mirrored on the canvas, the backgrounds in the grid's own layout
+// (the canvas mirrors them).
+inline bool PaintedOver(const std::vector<TCanvasCall>& Calls, size_t At, bool Mirrored, int Width) {
+  const TPoint p = Anchor(Calls[At], Mirrored, Width);
+  for (size_t i = At + 1; i < Calls.size(); ++i) {
+    const TCanvasCall& c = Calls[i];
+    if ((c.Op != "FillRect" && c.Op != "Rectangle") || c.Points.size() < 2 || c.BrushColor == clNone) continue;
+    if (p.X >= c.Points[0].X && p.X < c.Points[1].X && p.Y >= c.Points[0].Y && p.Y < c.Points[1].Y) return true;
+  }
+  return false;
 }
 
 }  // namespace views
@@ -101,8 +117,10 @@ std::string PainterDiff(W& w) {
     for (const Place& at : places) std::fprintf(stderr, "cell %d,%d: %d,%d-%d,%d\n", at.Key.first, at.Key.second, at.R.Left, at.R.Top, at.R.Right, at.R.Bottom);
     for (const TCanvasCall& call : calls) if (!call.Text.empty()) std::fprintf(stderr, "%s '%s' %d,%d\n", call.Op.c_str(), call.Text.c_str(), call.Points[0].X, call.Points[0].Y);
   }
-  for (const TCanvasCall& call : calls) {
+  for (size_t i = 0; i < calls.size(); ++i) {
+    const TCanvasCall& call = calls[i];
     if ((call.Op != "TextOut" && call.Op != "TextRect" && call.Op != "DrawText") || call.Text.empty() || call.Points.empty()) continue;
+    if (views::PaintedOver(calls, i, G->UseRightToLeftAlignment(), client.Width())) continue;
     const TPoint p = views::Anchor(call, G->UseRightToLeftAlignment(), client.Width());
     for (const Place& at : places)
       if (p.X >= at.R.Left && p.X < at.R.Right && p.Y >= at.R.Top && p.Y < at.R.Bottom) {
@@ -230,9 +248,6 @@ std::string ClipboardDiff(W& w) {
       String want = row.Cells[static_cast<size_t>(rc)];
       const String& carried = row.Carried[static_cast<size_t>(rc)];
       if (want.empty() && IsPlainCheck(carried)) want = carried[2] == '1' ? "Y" : "N";
-      // a check box's state in a merged block is left out: which box a covered cell's state
-      // comes from is not settled here
-      if (M.InBlock(c, y) && (IsPlainCheck(carried) || IsPlainCheck(M.Shown[static_cast<size_t>(y)].Carried[static_cast<size_t>(c)]))) continue;
       if (want.find_first_of("<>&\r\n\"{|\t") != String::npos) continue;
       const String& got = lines[static_cast<size_t>(r)][static_cast<size_t>(dc)];
       if (w.Untagged(got) != want) d << "clipboard (" << c << "," << y << ") '" << got << "' vs '" << want << "'; ";
@@ -244,10 +259,11 @@ std::string ClipboardDiff(W& w) {
 // The views checked now and then in a walk: the painter and the search (no state of the grid's
 // data changes); at the end of a seed the clipboard too.
 template <class W>
-std::string ViewsDiff(W& w, int Turn, bool Last) {
-  // MODELWALK_PAINT=1 compares the painter's texts too: a few seeds still draw a stray text
-  // into a cell whose source is not yet found, so it is off by default.
-  static const bool paint = std::getenv("MODELWALK_PAINT") != nullptr && std::atoi(std::getenv("MODELWALK_PAINT")) != 0;
+std::string ViewsDiff(W& w, int Turn, bool Last, unsigned Seed) {
+  // Painting costs about a quarter more time per seed, so it runs on every 8th seed;
+  // MODELWALK_PAINT=1 compares the painter's texts on every seed, MODELWALK_PAINT=0 on none.
+  static const char* const paintSet = std::getenv("MODELWALK_PAINT");
+  const bool paint = paintSet != nullptr ? std::atoi(paintSet) != 0 : Seed % 8 == 0;
   std::string d = paint ? PainterDiff(w) : std::string();
   static const char* const letters[] = {"a", "b", "c", "d"};
   const String letter = letters[Turn % 4];

@@ -199,8 +199,8 @@
 // own rules (blocks whole, no shown covered cell showing its own text, hidden flags, node
 // counts and ranges in step, no tag left after a removal). Every 25th step and after the last,
 // what the grid hands out is compared too (ModelWalkViews.h): FindFirst and FindNext over the
-// shown cells and the real rows, CopyToClipBoard's text after the last step, and with
-// MODELWALK_PAINT=1 the texts the painter draws in each cell. ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
+// shown cells and the real rows, CopyToClipBoard's text after the last step, and on every 8th
+// seed (every seed with MODELWALK_PAINT=1, none with 0) the texts the painter draws in each cell. ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
 // The merged block stands through clears, row and column insertions, removals and moves and
 // Group, hidden rows of it included (kept by its rows' ids).
 #include <gtest/gtest.h>
@@ -3065,7 +3065,7 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
       for (const String& broken : w.G->CheckGridRules(w.TagsGone, w.M.LevelsKept, true)) diff += "rule broken: " + broken + "; ";
       w.TagsGone.clear();
       // What the grid shows and hands out, every 25th step and after the last.
-      if (diff.empty() && (done.size() % 25 == 0 || last)) diff = ViewsDiff(w, static_cast<int>(done.size() / 25), last);
+      if (diff.empty() && (done.size() % 25 == 0 || last)) diff = ViewsDiff(w, static_cast<int>(done.size() / 25), last, seed);
       if (!diff.empty()) {
         std::string trail;
         for (size_t k = done.size() > 6 ? done.size() - 6 : 0; k < done.size(); ++k) trail += "\n  " + done[k];
