@@ -205,7 +205,10 @@
 //     drop-down's column grid filled (TRivColGrid::FillGrid)
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
 // own rules (blocks whole, no shown covered cell showing its own text, hidden flags, node
-// counts and ranges in step, no tag left after a removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
+// counts and ranges in step, no tag left after a removal). Every 25th step and after the last,
+// what the grid hands out is compared too (ModelWalkViews.h): FindFirst and FindNext over the
+// shown cells and the real rows, CopyToClipBoard's text after the last step, and on every 8th
+// seed (every seed with MODELWALK_PAINT=1, none with 0) the texts the painter draws in each cell. ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
 // The merged block stands through clears, row and column insertions, removals and moves and
 // Group, hidden rows of it included (kept by its rows' ids).
 #include <gtest/gtest.h>
@@ -523,6 +526,7 @@ struct Model {
 #include "ModelWalkStanding.h"
 #include "ModelWalkCalls.h"
 #include "ModelWalkGapsA.h"
+#include "ModelWalkViews.h"
 
 namespace modelwalk {
 
@@ -3120,9 +3124,10 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
     Walk w(seed);
     std::vector<std::string> done;
     for (int i = 0; i < 150; ++i) {
+      const bool last = i == 149;
       const std::string step = w.Step();
-      if (step.empty()) continue;
-      done.push_back(step);
+      if (step.empty() && !last) continue;
+      if (!step.empty()) done.push_back(step);
       if (only != nullptr) {  // the real rows after the step, "h" for a hidden one
         std::string hidden;
         for (int r = 0; r < w.G->AllRowCount(); ++r) hidden += w.G->IsHiddenRow(r) ? 'h' : '.';
@@ -3134,6 +3139,8 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
       // The grid's own rules hold after every step, whatever the step was.
       for (const String& broken : w.G->CheckGridRules(w.TagsGone, w.M.LevelsKept, true)) diff += "rule broken: " + broken + "; ";
       w.TagsGone.clear();
+      // What the grid shows and hands out, every 25th step and after the last.
+      if (diff.empty() && (done.size() % 25 == 0 || last)) diff = ViewsDiff(w, static_cast<int>(done.size() / 25), last, seed);
       if (!diff.empty()) {
         std::string trail;
         for (size_t k = done.size() > 6 ? done.size() - 6 : 0; k < done.size(); ++k) trail += "\n  " + done[k];

@@ -10,9 +10,14 @@ String TRivErodovOzar::GetSavedCellText(int ACol, int ARow) {
   // Only a text the grid tagged loses tags: one a user typed or a file brought with "<e>" in it
   // is saved as it is.
   String text = SaveVirtCells ? UntaggedText(ACol, ARow, GetFormattedCellText(ACol, ARow)) : UntaggedRawText(ACol, ARow);
-  // An empty checkbox cell saves its state as the checked or unchecked text.
+  // An empty checkbox cell saves its state as the checked or unchecked text. A merged block is
+  // one cell: each of its cells gives the base's box (found through the block, also while the
+  // base's row is hidden), as it gives the base's text; a box a covered cell had before the
+  // merge is hidden and gives nothing.
   if (text.empty()) {
-    const TCellGraphic* graphic = GetCellGraphic(ACol, ARow);
+    const TCellGraphic* graphic = IsMergedCell(ACol, ARow)
+                                      ? dynamic_cast<const TCellGraphic*>(PropertiesGraphic(BlockBaseProps(ACol, ARow)))
+                                      : GetCellGraphic(ACol, ARow);
     if (graphic != nullptr && graphic->CellType == ctCheckBox) {
       if (graphic->CellBoolean) GetCheckTrue(ACol, ARow, text);
       else GetCheckFalse(ACol, ARow, text);

@@ -52,6 +52,37 @@ TEST(ClipboardCopy, TextLayoutOfBlocksRowsAndMultiLineCells) {
   EXPECT_EQ(Clipboard()->AsText(), "a\tb\t\t") << "a one-row copy keeps the TAB after every cell";
 }
 
+// A merged block is one cell: every cell of it copies the block's value, a check box's state
+// too, the base's box wherever the copy meets the block; a covered cell's own box stays hidden.
+TEST(ClipboardCopy, ABlocksCellsCopyTheBasesCheckBox) {
+  struct Case {
+    bool BaseBox, BaseTicked, CoveredTicked;
+    const char* Text;
+    const char* Copied;
+  };
+  for (const Case& k : std::vector<Case>{{true, true, false, "", "Y\tY\t"},
+                                         {true, false, true, "", "N\tN\t"},
+                                         {false, false, true, "x", "x\tx\t"},
+                                         {false, false, false, "", "\t\t"}}) {
+    auto grid = EditGrid(4, 3);
+    grid->AddCheckBox(2, 1, k.CoveredTicked, false);  // a box of the covered cell's own
+    grid->MergeCells(1, 1, 2, 1);
+    if (k.BaseBox) grid->AddCheckBox(1, 1, k.BaseTicked, false);
+    grid->SetCells(1, 1, k.Text);
+    grid->SelectCells(1, 1, 2, 1);
+    grid->CopySelectionToClipboard();
+    EXPECT_EQ(Clipboard()->AsText(), k.Copied) << k.BaseBox << k.BaseTicked << k.CoveredTicked;
+  }
+  // the base row hidden: the block's row in view gives the hidden base's box
+  auto grid = EditGrid(4, 4);
+  grid->MergeCells(1, 1, 2, 2);
+  grid->AddCheckBox(1, 1, true, false);
+  grid->HideRow(1);
+  grid->SelectCells(1, 1, 2, 1);
+  grid->CopySelectionToClipboard();
+  EXPECT_EQ(Clipboard()->AsText(), "Y\tY\t");
+}
+
 // An HTML cell copied as plain text keeps its line-break tag's break inside its own field, so
 // pasted anywhere its second line stays in the same cell.
 TEST(ClipboardCopy, HTMLCellsAsPlainTextStayOneField) {
