@@ -195,6 +195,10 @@
 //     SetEditCellText, DropURL and DropRTF of the drop target, ShowColumnHeaders,
 //     ShowRowHeaders, AppendRow, FilterRow, SetFilterActive, CheckCells, CheckCol, CheckRow,
 //     CheckGrid, AssignCells
+//   editors a caller ends, cell controls and contracted spans (ModelWalkGapsB.h): RichToCell,
+//     HideSpecialEditor, EditFixedCell, HideEditLinkEditor, EndCellControlEdit,
+//     CellControlComboSelect, SetNodeSpan on a contracted node (shorter, longer, span 0) and
+//     RemoveNode of the node a span-0 contracted node reaches to
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
 // own rules (blocks whole, no shown covered cell showing its own text, hidden flags, node
 // counts and ranges in step, no tag left after a removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
@@ -514,6 +518,7 @@ struct Model {
 #include "ModelWalkSlots.h"
 #include "ModelWalkStanding.h"
 #include "ModelWalkCalls.h"
+#include "ModelWalkGapsB.h"
 
 namespace modelwalk {
 
@@ -636,7 +641,7 @@ class Walk {
     // check boxes and undo come twice as often: their meeting with hidden rows is what counts
     // MODELWALK_KINDS=n draws from the first n kinds alone: a seed found before the walk grew
     // takes the steps it took then.
-    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 115;
+    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 117;
     const int drawn = ForcedKind >= 0 ? ForcedKind : Pick(kinds);
     const int kind = drawn == 37 ? 31 : drawn == 38 ? 14 : drawn;
     if (const char* skip = std::getenv("MODELWALK_SKIP"))
@@ -691,6 +696,9 @@ class Walk {
     // The writers of lines, of the block's stored text, of the current cell and the editor's,
     // the headers shown again, rows appended and filtered one by one, the cell checker and the
     // other grid's cells assigned (108-114).
+    // The editors a caller ends by a routine, the rich edit's text (115); the controls in a
+    // cell's mark-up and the spans of contracted nodes (116).
+    if (kind >= 115) return GapsBStep(*this, name, kind - 115);
     if (kind >= 108) return CallsStep(*this, name, kind - 108);
     if (kind >= 105) return StandingStep(*this, name, kind - 105);
     if (kind == 103) return FilterChoiceStep(*this, name);
