@@ -953,20 +953,15 @@ TObject* TStringGridStrings::GetObject(Integer Index) const {
 
 void TStringGridStrings::PutObject(Integer Index, TObject* AObject) {
   if (FIsRow)
-    FGrid->SetObjects(Index, FIndex, AObject);
+    FGrid->SetListObject(Index, FIndex, AObject);
   else
-    FGrid->SetObjects(FIndex, Index, AObject);
+    FGrid->SetListObject(FIndex, Index, AObject);
 }
 
 void TStringGridStrings::Insert(Integer, const String&) { throw EInvalidGridOperation("Grid index out of range"); }
 void TStringGridStrings::Delete(Integer) { throw EInvalidGridOperation("Grid index out of range"); }
 
-void TStringGridStrings::Clear() {
-  for (Integer i = 0; i < GetCount(); ++i) {
-    Put(i, String());
-    PutObject(i, nullptr);
-  }
-}
+void TStringGridStrings::Clear() { FGrid->AssignLine(FIsRow, FIndex, nullptr); }
 
 void TStringGridStrings::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TStrings*>(Source);
@@ -974,11 +969,16 @@ void TStringGridStrings::Assign(TPersistent* Source) {
     TStrings::Assign(Source);
     return;
   }
-  const Integer count = GetCount();
-  for (Integer i = 0; i < count; ++i) {
-    const bool inSource = i < source->Count();
-    Put(i, inSource ? source->Strings(i) : String());
-    PutObject(i, inSource ? source->Objects(i) : nullptr);
+  FGrid->AssignLine(FIsRow, FIndex, source);
+}
+
+void TStringGrid::AssignLine(bool IsRow, int Index, TStrings* Source) {
+  const int count = IsRow ? RowListCount() : RowCount();
+  for (int i = 0; i < count; ++i) {
+    const bool inSource = Source != nullptr && i < Source->Count();
+    const int col = IsRow ? i : Index, row = IsRow ? Index : i;
+    SetCells(col, row, inSource ? Source->Strings(i) : String());
+    SetListObject(col, row, inSource ? Source->Objects(i) : nullptr);
   }
 }
 

@@ -549,8 +549,9 @@ class TStringGrid;
 
 // A row or a column of a string grid seen as a string list: item i is the cell's text and
 // object, over the columns 0..RowListCount-1 (rows 0..RowCount-1). Assigning another list writes
-// its strings and objects and empties the cells it does not reach; items cannot be inserted
-// or deleted.
+// its strings and empties the cells it does not reach, Clear empties them all (the grid's
+// AssignLine does both); an object put into an item goes through the grid's SetListObject; items
+// cannot be inserted or deleted.
 class TStringGridStrings : public TStrings {
  public:
   TStringGridStrings(TStringGrid* AGrid, bool IsRow, int Index) : FGrid(AGrid), FIsRow(IsRow), FIndex(Index) {}
@@ -583,7 +584,8 @@ class TStringGrid : public TDrawGrid {
   virtual String Cells(int ACol, int ARow) const;
   virtual void SetCells(int ACol, int ARow, const String& Value);
   TObject* Objects(int ACol, int ARow) const;
-  void SetObjects(int ACol, int ARow, TObject* Value);
+  // Virtual so that a descendant that keeps objects of its own in the slots guards them.
+  virtual void SetObjects(int ACol, int ARow, TObject* Value);
   // Whether the grid itself wrote tags into the stored text of the cell (see TCellText). A write
   // through SetCells clears it, also of the very text held.
   bool CellTagged(int ACol, int ARow) const;
@@ -595,6 +597,10 @@ class TStringGrid : public TDrawGrid {
   // column, hidden columns kept past ColCount, counts every real column, so that a row read
   // through the list and written back reaches them all.
   virtual int RowListCount() const { return ColCount(); }
+  // The object a row's or a column's string list puts into a cell's slot (the list's Objects,
+  // and AssignLine here): the slot takes it; a descendant that keeps objects of its own in the
+  // slots decides.
+  virtual void SetListObject(int ACol, int ARow, TObject* AObject) { SetObjects(ACol, ARow, AObject); }
 
   // Texts of a row (column) over the columns 0..ColCount-1 (rows 0..RowCount-1).
   std::vector<String> RowTexts(int ARow) const;
@@ -618,6 +624,13 @@ class TStringGrid : public TDrawGrid {
   }
 
  protected:
+  friend class TStringGridStrings;
+  // A row's (IsRow) or a column's string list written whole: item i takes the string and the
+  // object of Source's item i, the items past Source's end (all of them without a Source, a
+  // Clear) an empty text and no object. A descendant whose slots hold objects of its own writes
+  // the texts alone.
+  virtual void AssignLine(bool IsRow, int Index, TStrings* Source);
+
   void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
   String GetEditText(int ACol, int ARow) override;
   void SetEditText(int ACol, int ARow, const String& Value) override;

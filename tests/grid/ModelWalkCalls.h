@@ -172,16 +172,12 @@ std::string ShowHeadersStep(W& w, std::ostringstream& Name) {
   const bool columns = w.Pick(2) == 0;
   const TStringList& list = columns ? *g.ColumnHeaders() : *g.RowHeaders();
   if (list.Count() == 0) return "";
-  const auto header = [](String s) {
-    for (size_t p = s.find("\\n"); p != String::npos; p = s.find("\\n", p + 1)) s.replace(p, 2, "\r");
-    return s;
-  };
   Name << "show the " << list.Count() << (columns ? " column" : " row") << " headers";
   std::vector<Model::Put> puts;
   if (columns && g.FixedRows() > 0)
-    for (int c = 0; c < std::min(list.Count(), m.Cols()); ++c) puts.push_back({c, 0, header(list.Strings(c))});
+    for (int c = 0; c < std::min(list.Count(), m.Cols()); ++c) puts.push_back({c, 0, HeaderText(list.Strings(c))});
   if (!columns && g.FixedCols() > 0)
-    for (int r = 0; r < std::min(list.Count(), g.RowCount()); ++r) puts.push_back({0, r, header(list.Strings(r))});
+    for (int r = 0; r < std::min(list.Count(), g.RowCount()); ++r) puts.push_back({0, r, HeaderText(list.Strings(r))});
   if (columns)
     g.ShowColumnHeaders();
   else
@@ -191,15 +187,7 @@ std::string ShowHeadersStep(W& w, std::ostringstream& Name) {
     return Name.str();
   }
   for (const Model::Put& p : puts) ModelWrite(m, p.Col, p.Row, p.Value);
-  // a header with a line break is compared at once, then written on one line, as the header
-  // step does
-  if (list.Text().find("\\n") != String::npos) {
-    const std::string diff = w.Diff();
-    if (!diff.empty()) ADD_FAILURE() << Name.str() << ": " << diff;
-    for (int r = 0; r < g.RowCount(); ++r)
-      for (int c = 0; c < m.Cols(); ++c)
-        if (m.Shows(c, r).find('\r') != String::npos) w.SetText(c, r, StringReplace(m.Shows(c, r), "\r", "", rfReplaceAll));
-  }
+  FlattenHeaderBreaks(w, list, Name);
   return Name.str();
 }
 

@@ -12,16 +12,25 @@
 //     and slot references of a row (of a real column, over the shown rows) copied into an empty
 //     one, then the vacated slots emptied without freeing
 //   ClearCellAndObject on a cell of the block: the block's text emptied, the block kept whole
+//   Rows and Cols as string lists: Clear, and Assign from a list shorter than the line (or as
+//     long), by display row and by real column, hidden columns too: the texts are written,
+//     every cell keeps what it carries; a list that would give the block two texts writes
+//     nothing
+//   SetObjects, the string grid's slot writer: a caller's object of another class refused, a
+//     properties object taken as SetCellProperties takes it, nil refused in the block and
+//     freeing a cell's properties outside it
 // Not compared: the look of the given properties (they are the caller's own).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "classlib/StringList.h"
 #include "classlib/SysUtils.h"
 #include "grid/base/CellProperties.h"
 #include "grid/model/RivErodovOzar.h"
@@ -115,6 +124,84 @@ inline bool RowCarriesTextsOnly(const Model& m, int d) {
   return true;
 }
 
+// A display row's or a real column's string list emptied, or written from a list that reaches
+// only its first items (or all of them): the items past the list's end are emptied. Texts
+// alone: every cell keeps what it carries, and the block is one cell, so a list giving its
+// cells two texts writes nothing.
+template <class W>
+std::string LineListStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  const int rows = g.RowCount();
+  if (rows < 1) return "";
+  const bool isRow = w.Pick(2) == 0;
+  const int line = w.Pick(isRow ? rows : m.Cols());
+  const int count = isRow ? m.Cols() : rows;
+  const bool clear = w.Pick(3) == 0;
+  TStringList source;
+  if (!clear)
+    for (int i = 0, n = w.Pick(count + 1); i < n; ++i) source.Add(w.Text());
+  // Half the time the block's cells on the line the list reaches bring one text.
+  const int first = isRow ? m.Bc : m.Br, size = isRow ? m.Bx : m.By;
+  if (m.Bc >= 0 && (isRow ? m.InBlock(m.Bc, line) : m.InBlock(line, m.Br)) && w.Pick(2) == 0)
+    for (int i = first + 1; i < std::min(first + size, source.Count()); ++i) source.Put(i, source.Strings(first));
+  std::vector<Model::Put> puts;
+  for (int i = 0; i < count; ++i)
+    puts.push_back({isRow ? i : line, isRow ? line : i, i < source.Count() ? source.Strings(i) : String()});
+  TStrings* list = isRow ? g.Rows(line) : g.Cols(line);
+  Name << (clear ? "clear the string list of " : "assign " + std::to_string(source.Count()) + " texts to the string list of ")
+       << (isRow ? "row " : "real column ") << line
+       << (!isRow && !m.ColShown[static_cast<size_t>(line)] ? " (hidden)" : "");
+  if (list->Count() != count) ADD_FAILURE() << Name.str() << ": the list holds " << list->Count() << " items";
+  if (clear)
+    list->Clear();
+  else
+    list->Assign(&source);
+  if (m.Keeps(puts))
+    for (const Model::Put& p : puts) ModelWrite(m, p.Col, p.Row, p.Value);
+  else
+    Name << " (two texts for the block: refused)";
+  return Name.str();
+}
+
+// The string grid's own slot writer, used by a caller: an object of its own (refused), a new
+// properties object (taken as SetCellProperties takes it: the grid's from then on), or nil
+// (refused in the block; the cell's properties freed outside it).
+template <class W>
+std::string SetObjectsStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  if (g.RowCount() < 1) return "";
+  const int c = w.Pick(m.Cols()), d = w.Pick(g.RowCount());
+  TObject* const before = g.GetRawCellObject(c, d);
+  const int how = w.Pick(3);
+  if (how == 0) {
+    Name << "a caller's own object written into the slot of real column " << c << ", row " << d;
+    auto foreign = std::make_unique<TStringList>();
+    g.SetObjects(c, d, foreign.get());
+    if (g.GetRawCellObject(c, d) != before) {
+      ADD_FAILURE() << Name.str() << ": taken";
+      g.SetRawCellObject(c, d, before);
+    }
+    return Name.str();
+  }
+  if (!m.Shown[static_cast<size_t>(d)].Carried[static_cast<size_t>(c)].empty()) return "";
+  // The stand-in of a hidden base carries the base's box or node: the base row decides.
+  const bool inBlock = m.InBlock(c, d);
+  if (inBlock && !m.BaseRow().Carried[static_cast<size_t>(m.Bc)].empty()) return "";
+  const bool none = how == 2;
+  Name << (none ? "nil written into the slot of real column " : "a properties object written into the slot of real column ") << c
+       << ", row " << d << (inBlock ? " in the block" : "");
+  // Column 0's properties hold the row's node level: freed, the level goes with them.
+  if (c == 0) w.LevelsLeft();
+  auto* props = none ? nullptr : new TCellProperties(&g, c, d);
+  g.SetObjects(c, d, props);
+  TObject* const after = g.GetRawCellObject(c, d);
+  if (!none && after != props) ADD_FAILURE() << Name.str() << ": not taken";
+  if (none && after != (inBlock ? before : nullptr)) ADD_FAILURE() << Name.str() << ": the slot holds " << after;
+  return Name.str();
+}
+
 // A caller's own properties for one cell, or a row's or column's cells moved by hand into an
 // empty one.
 template <class W>
@@ -124,7 +211,9 @@ std::string SlotsStep(W& w, std::ostringstream& Name) {
   // An edit left open ends first: it would write its value back into a slot moved away.
   if (w.LeftOpen.Open) return EndLeftOpenStep(w, Name);
   const int rows = g.RowCount();
-  switch (w.Pick(4)) {
+  switch (w.Pick(6)) {
+    case 4: return LineListStep(w, Name);
+    case 5: return SetObjectsStep(w, Name);
     case 3: {
       // A cell of the block emptied by its slot: the block is one cell, so its text goes and
       // the cell stays in it.

@@ -34,6 +34,7 @@
 #include <utility>
 #include <vector>
 
+#include "classlib/StringList.h"
 #include "classlib/SysUtils.h"
 #include "grid/base/HTMLTextOperations.h"
 #include "grid/model/RivErodovOzar.h"
@@ -291,6 +292,25 @@ std::string RangeTagStep(W& w, std::ostringstream& Name) {
       rows);
 }
 
+// A header list entry as the grid writes it into a header cell: "\n" read as a line break.
+inline String HeaderText(String s) {
+  for (size_t p = s.find("\\n"); p != String::npos; p = s.find("\\n", p + 1)) s.replace(p, 2, "\r");
+  return s;
+}
+
+// After a header list went into the header cells: a header with a line break is compared at
+// once, then written on one line, since the file formats of other steps write a line break
+// their own way.
+template <class W>
+void FlattenHeaderBreaks(W& w, const TStringList& list, const std::ostringstream& Name) {
+  if (list.Text().find("\\n") == String::npos) return;
+  const std::string diff = w.Diff();
+  if (!diff.empty()) ADD_FAILURE() << Name.str() << ": " << diff;
+  for (int r = 0; r < w.G->RowCount(); ++r)
+    for (int c = 0; c < w.M.Cols(); ++c)
+      if (w.M.Shows(c, r).find('\r') != String::npos) w.SetText(c, r, StringReplace(w.M.Shows(c, r), "\r", "", rfReplaceAll));
+}
+
 // The header texts: entry i into cell (i, 0) with a fixed row, into cell (0, i) with a fixed
 // column ("\n" read as a line break); the clears empty that row or column.
 template <class W>
@@ -303,10 +323,6 @@ std::string HeadersStep(W& w, std::ostringstream& Name) {
     const int k = w.Pick(4);
     return k == 0 ? String() : k == 1 ? w.Text() + "\\n" + w.Text() : w.Text();
   };
-  const auto header = [](String s) {
-    for (size_t p = s.find("\\n"); p != String::npos; p = s.find("\\n", p + 1)) s.replace(p, 2, "\r");
-    return s;
-  };
   if (what == 0 || what == 1) {
     const bool columns = what == 0;
     const int n = w.Pick((columns ? m.Cols() : g.RowCount()) + 2);
@@ -317,23 +333,15 @@ std::string HeadersStep(W& w, std::ostringstream& Name) {
     // that would get two texts refuses the whole list.
     std::vector<Model::Put> puts;
     if (columns && g.FixedRows() > 0)
-      for (int c = 0; c < m.Cols(); ++c) puts.push_back({c, 0, c < n ? header(list.Strings(c)) : String()});
+      for (int c = 0; c < m.Cols(); ++c) puts.push_back({c, 0, c < n ? HeaderText(list.Strings(c)) : String()});
     if (!columns && g.FixedCols() > 0)
-      for (int r = 0; r < n && r < g.RowCount(); ++r) puts.push_back({0, r, header(list.Strings(r))});
+      for (int r = 0; r < n && r < g.RowCount(); ++r) puts.push_back({0, r, HeaderText(list.Strings(r))});
     if (columns) g.SetColumnHeaders(&list);
     else g.SetRowHeaders(&list);
     if (!m.Keeps(puts)) Name << " (refused: two texts for the block)";
     else
       for (const Model::Put& p : puts) ModelWrite(m, p.Col, p.Row, p.Value);
-    // A header with a line break is compared at once, then written on one line: the file
-    // formats of other steps write a line break their own way.
-    if (list.Text().find("\\n") != String::npos) {
-      const std::string diff = w.Diff();
-      if (!diff.empty()) ADD_FAILURE() << Name.str() << ": " << diff;
-      for (int r = 0; r < g.RowCount(); ++r)
-        for (int c = 0; c < m.Cols(); ++c)
-          if (m.Shows(c, r).find('\r') != String::npos) w.SetText(c, r, StringReplace(m.Shows(c, r), "\r", "", rfReplaceAll));
-    }
+    FlattenHeaderBreaks(w, list, Name);
     return Name.str();
   }
   if (what == 2) {

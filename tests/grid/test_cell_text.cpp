@@ -175,7 +175,7 @@ TEST_F(CellPaint, APasswordCellShowsOneMaskPerCharacter) {
   grid_->SetCells(1, 1, "abcdé");
   grid_->SetCells(2, 1, "ab\xF0\x9F\x98\x80" "cd");
   grid_->SetCells(1, 2, "*****");
-  grid_->OnIsPasswordCell = [](TObject*, int ARow, int ACol, bool& IsPassword) { IsPassword = ARow == 1; };
+  grid_->OnIsPasswordCell = [](TObject*, int ARow, int, bool& IsPassword) { IsPassword = ARow == 1; };
   grid_->FocusCell(3, 5);
   Paint();
   const TRect b = CellBox(1, 2);

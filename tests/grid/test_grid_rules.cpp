@@ -591,6 +591,62 @@ TEST(GridRules, AContractedNodeWhoseRowsAllShowAgainStandsOpen) {
   }
 }
 
+namespace {
+// Every real row in order: text, h when hidden, [span, + contracted].
+String RowsOf(TGrid& Grid) {
+  String all;
+  for (int r = 0; r < Grid.AllRowCount(); ++r) {
+    all += (r > 0 ? " " : "") + Grid.GetAllCell(0, r) + (Grid.IsHiddenRow(r) ? "h" : "");
+    if (const TCellGraphic* g = Grid.NodeGraphicOfReal(r)) all += "[" + IntToStr(g->CellIndex) + (g->CellBoolean ? "+" : "-") + "]";
+  }
+  return all;
+}
+}  // namespace
+
+// A contracted node of span 0 reaches to the next node row. That node gone (its mark taken off
+// or its row removed), the node reaches on to the one after it or to the end: it stays closed,
+// and the rows it now reaches go out of sight with the rows it hid, the footer rows excepted;
+// expanded, it shows them all. Grid of 10 rows: node r2 of span 0 contracted (r3, r4 hidden),
+// node r5 spanning r5-r7.
+TEST(GridRules, AContractedNodeReachingToTheNextNodeHidesTheRowsThatNodeLeaves) {
+  struct Case {
+    const char* Name;
+    bool InnerContracted;
+    int Footers;
+    std::function<void(TGrid&)> Act;
+    const char* Rows;
+  };
+  const auto removeNode = [](TGrid& g) { g.RemoveNode(5); };
+  const auto removeRow = [](TGrid& g) { g.RemoveRows(3, 1); };  // display row 3 is r5
+  const std::vector<Case> cases = {
+      {"its mark taken off", false, 0, removeNode, "r0 r1 r2[0+] r3h r4h r5h r6h r7h r8h r9h"},
+      {"its mark taken off, contracted", true, 0, removeNode, "r0 r1 r2[0+] r3h r4h r5h r6h r7h r8h r9h"},
+      {"its mark taken off over a footer row", false, 1, removeNode, "r0 r1 r2[0+] r3h r4h r5h r6h r7h r8h r9"},
+      {"its row removed", false, 0, removeRow, "r0 r1 r2[0+] r3h r4h r6h r7h r8h r9h"},
+      {"its row removed, contracted", true, 0, removeRow, "r0 r1 r2[0+] r3h r4h r6h r7h r8h r9h"},
+      {"its row removed over a footer row", false, 1, removeRow, "r0 r1 r2[0+] r3h r4h r6h r7h r8h r9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto grid = rivgrid::MakeGrid(3, 10);
+    rivgrid::FillNamed(*grid);
+    grid->SetFixedFooters(c.Footers);
+    grid->AddNode(2, 0);
+    grid->AddNode(5, 3);
+    if (c.InnerContracted) grid->ContractNode(5);
+    grid->ContractNode(2);
+    ASSERT_EQ(RowsOf(*grid), c.InnerContracted ? "r0 r1 r2[0+] r3h r4h r5[3+] r6h r7h r8 r9" : "r0 r1 r2[0+] r3h r4h r5[3-] r6 r7 r8 r9");
+    c.Act(*grid);
+    EXPECT_EQ(RowsOf(*grid), c.Rows);
+    std::vector<String> broken = grid->CheckGridRules({}, true, true);
+    EXPECT_TRUE(broken.empty()) << broken.front();
+    grid->ExpandNode(2);
+    EXPECT_EQ(grid->NumHiddenRows(), 0);
+    broken = grid->CheckGridRules({}, true, true);
+    EXPECT_TRUE(broken.empty()) << broken.front();
+  }
+}
+
 // A node's rows take its level also while they are hidden (shown again, they stand at the
 // node's level), and lose it again with the node. Grid of 6 rows; the node at row 2 spans 3.
 TEST(GridRules, ANodesHiddenRowsTakeAndLoseItsLevel) {

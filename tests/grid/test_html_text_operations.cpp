@@ -160,6 +160,39 @@ TEST(HTMLTextOperations, AngleReferencesSurviveAHighlight) {
   }
 }
 
+// A text without mark-up shows as it is, every angle a character: a "<" a user typed before a
+// space or a sign (also with a ">" further on) hides nothing after it from the search, every
+// match gets its tags, and the highlighted text shows the text; taking the tags out gives it
+// back exactly. In a text with mark-up the renderer's tags stay tags.
+TEST(HTMLTextOperations, AnglesOfATextWithoutMarkUpAreSearchedAsText) {
+  auto shown = [](const String& Html) {
+    TBitmap bmp(600, 40);
+    THTMLRenderResult result;
+    RenderHTMLText(bmp.Canvas(), Html, Rect(0, 0, 600, 40), THTMLRenderParams(), result);
+    return result.PlainText;
+  };
+  const struct {
+    const char* Text;
+    const char* Search;
+    int Matches;
+    bool MarkUp;
+  } cases[] = {
+      {"a < b x", "x", 1, false},        {"x <  y", "y", 1, false},      {"< x", "x", 1, false},
+      {"a < b x > y", "x", 1, false},    {"a < b x > y", "b x >", 1, false}, {"1 <2 x> 3", "x", 1, false},
+      {"a <= x >= a", "a", 2, false},    {"p <e> q", "q", 1, false},     {"a < b <i>x</i> b", "b", 1, true},
+  };
+  for (const auto& c : cases)
+    for (const char* tag : {"hi", "e"}) {
+      SCOPED_TRACE(String(c.Text) + " / " + c.Search + " / " + tag);
+      const String hilit = HilightInHTML(c.Text, c.Search, tag, true, false);
+      int opened = 0;
+      for (size_t at = hilit.find("<" + String(tag) + ">"); at != String::npos; at = hilit.find("<" + String(tag) + ">", at + 1)) ++opened;
+      EXPECT_EQ(opened, c.Matches) << hilit;
+      EXPECT_EQ(shown(hilit), c.MarkUp ? shown(c.Text) : String(c.Text)) << hilit;
+      EXPECT_EQ(UnHilightInHTML(hilit, tag), c.Text);
+    }
+}
+
 // A match never cuts a reference in two: the highlighted text shows what the text showed,
 // with the tags around whole characters only.
 TEST(HTMLTextOperations, MatchesLeaveEntitiesWhole) {

@@ -3,7 +3,11 @@
 // blocks, fixed, visible and scrolled out of view.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 #include "BaseGridFixture.h"
+#include "classlib/StringList.h"
 
 using namespace testgrid;
 
@@ -189,6 +193,96 @@ TEST(MergedCells, PropertiesGivenToACellOfABlockKeepItWhole) {
     if (given != nullptr) {
       EXPECT_EQ(g.GetRawCellObject(k.Col, k.Row), given);
     }
+    for (int c = 1; c <= 3; ++c)
+      for (int r = 1; r <= 2; ++r) {
+        EXPECT_TRUE(g.IsMergedCell(c, r)) << c << "," << r;
+        EXPECT_EQ(g.BaseCell(c, r), Point(1, 1)) << c << "," << r;
+        EXPECT_EQ(g.Cells(c, r), "base") << c << "," << r;
+      }
+    EXPECT_EQ(g.CellSpan(1, 1), Point(2, 1));
+  }
+}
+
+// A row's or a column's string list writes the cells' texts and leaves their object slots to
+// the cells' properties: a list that brings no object there (a shorter one, a cleared one)
+// would take a block's cells out of it, one from another row or column would put the same
+// properties into two slots, to be freed twice, and any other object would be read as
+// properties.
+TEST(MergedCells, StringListsOfRowsAndColumnsLeaveThePropertiesInTheirSlots) {
+  TObject foreign;
+  const struct {
+    const char* Name;
+    std::function<void(TTestGrid&)> Write;
+    const char* Base;  // the block's text afterwards
+  } cases[] = {
+      {"a shorter list over the block's row", [](TTestGrid& g) {
+         TStringList list;
+         list.Add("a");
+         g.Rows(1)->Assign(&list);
+       }, ""},
+      {"the block's row cleared", [](TTestGrid& g) { g.Rows(2)->Clear(); }, ""},
+      {"a column of the block cleared", [](TTestGrid& g) { g.Cols(3)->Clear(); }, ""},
+      {"the block's row into a row of plain cells", [](TTestGrid& g) { g.Rows(4)->Assign(g.Rows(1)); }, "base"},
+      {"the block's column into a column of plain cells", [](TTestGrid& g) { g.Cols(5)->Assign(g.Cols(2)); }, "base"},
+      {"a list holding an object of the caller's", [&](TTestGrid& g) {
+         TStringList list;
+         for (int c = 0; c < g.ColCount(); ++c) list.AddObject("x", &foreign);
+         g.Rows(1)->Assign(&list);
+       }, "x"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    GridInWindow w;
+    TTestGrid& g = *w.grid;
+    g.SetCells(1, 1, "base");
+    g.MergeCells(1, 1, 3, 2);
+    k.Write(g);
+    std::set<TObject*> slots;
+    int filled = 0;
+    for (int c = 0; c < g.ColCount(); ++c)
+      for (int r = 0; r < g.RowCount(); ++r)
+        if (TObject* o = g.GetRawCellObject(c, r)) {
+          ++filled;
+          slots.insert(o);
+          EXPECT_NE(o, &foreign) << c << "," << r;
+        }
+    EXPECT_EQ(filled, 6) << "the block's six cells hold properties, no other cell does";
+    EXPECT_EQ(static_cast<int>(slots.size()), filled) << "no properties in two slots";
+    for (int c = 1; c <= 3; ++c)
+      for (int r = 1; r <= 2; ++r) {
+        EXPECT_TRUE(g.IsMergedCell(c, r)) << c << "," << r;
+        EXPECT_EQ(g.Cells(c, r), k.Base) << c << "," << r;
+      }
+  }
+}
+
+// The string grid's object slot written by a caller: the slots are the grid's, each holding
+// its cell's properties. A properties object is taken as SetCellProperties takes it (in the
+// block's cell's place), nil is refused in a block, and an object of any other class is
+// refused (it would be read as properties and freed with them).
+TEST(MergedCells, ObjectsWrittenIntoTheSlotsKeepTheBlockWhole) {
+  enum TGiven { Foreign, Properties, None };
+  struct Case {
+    const char* Name;
+    int Col, Row;
+    TGiven Given;
+  } cases[] = {{"a caller's object for the base", 1, 1, Foreign},
+               {"a caller's object for a covered cell", 3, 2, Foreign},
+               {"a caller's object for a plain cell", 5, 5, Foreign},
+               {"a properties object for a covered cell", 2, 2, Properties},
+               {"none for a covered cell", 3, 2, None}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    GridInWindow w;
+    TTestGrid& g = *w.grid;
+    g.SetCells(2, 2, "own");
+    g.SetCells(1, 1, "base");
+    g.MergeCells(1, 1, 3, 2);
+    TObject* const before = g.GetRawCellObject(k.Col, k.Row);
+    std::unique_ptr<TObject> foreign(k.Given == Foreign ? new TObject() : nullptr);
+    auto* props = k.Given == Properties ? new TCellProperties(&g, k.Col, k.Row) : nullptr;
+    g.SetObjects(k.Col, k.Row, k.Given == Foreign ? foreign.get() : props);
+    EXPECT_EQ(g.Objects(k.Col, k.Row), props != nullptr ? props : before);
     for (int c = 1; c <= 3; ++c)
       for (int r = 1; r <= 2; ++r) {
         EXPECT_TRUE(g.IsMergedCell(c, r)) << c << "," << r;

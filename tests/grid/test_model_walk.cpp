@@ -184,7 +184,9 @@
 //     they cross in part
 //   a column's filter drop-down and the object slots (ModelWalkSlots.h): ApplyFilterChoice,
 //     SetCellProperties, ClearRowCells and ClearColumnCells over cells holding objects as a
-//     move by their slots uses them, ClearCellAndObject on a cell of the block
+//     move by their slots uses them, ClearCellAndObject on a cell of the block; Rows and Cols
+//     as string lists, Clear and Assign from a shorter list (hidden columns too); SetObjects
+//     with a caller's object, a properties object and nil
 //   the selection by key, fixed columns kept and what reaches past the shown cells
 //     (ModelWalkStanding.h): Ctrl+A then ClearSelection or CutSelectionToClipboard (a block over
 //     the last data cell, its base row hidden too); SetFixedCols with FixedColAlways through

@@ -442,7 +442,7 @@ TEST_F(Calc, FooterAndRightFixedCellsAreSizedInTheFixedFont) {
   };
   const Case cases[] = {{"footer row", 1, 4}, {"right fixed column", 2, 2}};
   for (const Case& c : cases)
-    for (const String text : {String("wwwwwwww"), String("w<b>wwwwwww</b>")}) {
+    for (const String& text : {String("wwwwwwww"), String("w<b>wwwwwww</b>")}) {
       SCOPED_TRACE(c.name + (", " + text));
       SetUp();
       grid->FixedFont()->SetSize(grid->Font()->Size() + 6);

@@ -495,6 +495,69 @@ TEST(RoutinesOverHidden, RowListReachesEveryRealColumn) {
   EXPECT_EQ(ShownRow(*grid, 2), "[0:2][1:2][2:2][3:2][4:2]");
 }
 
+// A row's or a column's string list emptied by Clear or written by Assign from a shorter list
+// writes texts: the slots keep the grid's cell properties, so the merged block stays one cell
+// (emptied or written as one, a covered cell showing no old text of its own) and the check box
+// stays, its column hidden, a covered row of the block hidden, the block's base row hidden too.
+// A list that would give the block two texts writes nothing.
+TEST(RoutinesOverHidden, LineListsWriteTextsAndLeaveTheCellsTheirProperties) {
+  const auto list = [](std::initializer_list<const char*> Items) {
+    auto l = std::make_shared<TStringList>();
+    for (const char* item : Items) l->Add(item);
+    return l;
+  };
+  struct Case {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> Write;
+    bool IsRow;
+    int Line;  // the real row or column written, all shown again
+    const char* Texts;
+    const char* Block;
+  } cases[] = {
+      {"a row through the block cleared", [](TRivErodovOzar& G) { G.Rows(2)->Clear(); }, true, 2, "[][][][][]", ""},
+      {"a shorter list into a row through the block", [&](TRivErodovOzar& G) { G.Rows(2)->Assign(list({"a", "b"}).get()); },
+       true, 2, "[a][b][][][]", ""},
+      {"the block's base row given one text", [&](TRivErodovOzar& G) { G.Rows(1)->Assign(list({"a", "b", "c", "c"}).get()); },
+       true, 1, "[a][b][c][c][]", "c"},
+      {"the block's base row given two texts", [&](TRivErodovOzar& G) { G.Rows(1)->Assign(list({"a", "b", "c"}).get()); },
+       true, 1, "[r1][1:1][2:1][2:1][4:1]", "2:1"},
+      {"the row standing in for the hidden base cleared", [](TRivErodovOzar& G) { G.HideRow(1); G.Rows(1)->Clear(); },
+       true, 2, "[][][][][]", ""},
+      {"the block's base column cleared", [](TRivErodovOzar& G) { G.Cols(2)->Clear(); }, false, 2, "[][][][][][]", ""},
+      {"a shorter list into the hidden column of the check box", [&](TRivErodovOzar& G) { G.Cols(4)->Assign(list({"x"}).get()); },
+       false, 4, "[x][][][4:3][][]", "2:1"},
+      {"the block's covered column given one text", [&](TRivErodovOzar& G) { G.Cols(3)->Assign(list({"x", "y", "y"}).get()); },
+       false, 3, "[x][y][y][y][][]", "y"},
+      {"the block's covered column given two texts", [&](TRivErodovOzar& G) { G.Cols(3)->Assign(list({"x", "y"}).get()); },
+       false, 3, "[3:0][2:1][2:1][2:1][3:4][3:5]", "2:1"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = MakeGrid(5, 6);
+    FillNamed(*grid);
+    grid->MergeCells(2, 1, 2, 3);
+    grid->AddCheckBox(4, 2, true, false);
+    grid->HideColumn(4);
+    grid->HideRow(3);
+    k.Write(*grid);
+    EXPECT_EQ(grid->CheckGridRules(), std::vector<String>{});
+    grid->UnHideRowsAll();
+    grid->UnHideColumnsAll();
+    String line;
+    for (int i = 0; i < (k.IsRow ? 5 : 6); ++i) line += "[" + (k.IsRow ? grid->Cells(i, k.Line) : grid->Cells(k.Line, i)) + "]";
+    EXPECT_EQ(line, k.Texts);
+    for (int c = 2; c <= 3; ++c)
+      for (int r = 1; r <= 3; ++r) {
+        EXPECT_EQ(grid->BaseCell(c, r), Point(2, 1)) << c << "," << r;
+        EXPECT_EQ(grid->Cells(c, r), k.Block) << c << "," << r;
+      }
+    bool state = false;
+    EXPECT_TRUE(grid->GetCheckBoxState(4, 2, state));
+    EXPECT_TRUE(state);
+    EXPECT_EQ(grid->CheckGridRules(), std::vector<String>{});
+  }
+}
+
 // Positions of the recorded order are display positions also while a column is hidden.
 TEST(RoutinesOverHidden, ColumnPositionsAreShownPositions) {
   auto grid = NamedGrid(6, 2);

@@ -347,6 +347,25 @@ TEST(UndoUnderRowChanges, AStartMarkerReachedAloneIsSteppedOver) {
 
 namespace {
 
+// Cell (3, 2) of a named grid edited as one undo step, then the grid changed; the same change on
+// a grid never edited gives the texts the grid must read after undo.
+struct EditThenChange {
+  std::unique_ptr<rivgrid::TGrid> reference;
+  std::unique_ptr<rivgrid::TGrid> grid;
+  std::unique_ptr<TRivGridUndoRedo> undo{New<TRivGridUndoRedo>(nullptr)};
+  EditThenChange(int Cols, int Rows, const std::function<void(rivgrid::TGrid&)>& Change)
+      : reference(rivgrid::MakeGrid(Cols, Rows)), grid(rivgrid::MakeGrid(Cols, Rows)) {
+    rivgrid::FillNamed(*reference);
+    Change(*reference);
+    rivgrid::FillNamed(*grid);
+    grid->SetUndoRedo(undo.get());
+    grid->SetCells(3, 2, "edited");
+    undo->RegisterChange(3, 2, "3:2", "edited");
+    Change(*grid);
+  }
+  ~EditThenChange() { grid->SetUndoRedo(nullptr); }
+};
+
 // Columns inserted, removed or moved after a step: undoing restores the field that was edited.
 TEST(UndoUnderRowChanges, UndoFollowsTheEditedColumn) {
   struct Case {
@@ -360,17 +379,8 @@ TEST(UndoUnderRowChanges, UndoFollowsTheEditedColumn) {
       {"columns swapped", [](rivgrid::TGrid& g) { g.SwapColumns(3, 4); }},
   };
   for (const Case& c : cases) {
-    // The same change on a grid never edited gives the texts the row must read after undo.
-    auto reference = rivgrid::MakeGrid(6, 5);
-    rivgrid::FillNamed(*reference);
-    c.Change(*reference);
-    auto grid = rivgrid::MakeGrid(6, 5);
-    rivgrid::FillNamed(*grid);
-    std::unique_ptr<TRivGridUndoRedo> undo{New<TRivGridUndoRedo>(nullptr)};
-    grid->SetUndoRedo(undo.get());
-    grid->SetCells(3, 2, "edited");
-    undo->RegisterChange(3, 2, "3:2", "edited");
-    c.Change(*grid);
+    EditThenChange t(6, 5, c.Change);
+    auto& [reference, grid, undo] = t;
     undo->Undo();
     for (int col = 0; col < grid->ColCount(); ++col)
       EXPECT_EQ(grid->Cells(col, 2), reference->Cells(col, 2)) << c.Name << ", column " << col;
@@ -385,7 +395,6 @@ TEST(UndoUnderRowChanges, UndoFollowsTheEditedColumn) {
       }
     }
     EXPECT_EQ(edited, 1) << c.Name;
-    grid->SetUndoRedo(nullptr);
   }
 }
 
@@ -410,16 +419,8 @@ TEST(UndoUnderRowChanges, StepsFollowCellsSwappedOneByOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    auto reference = rivgrid::MakeGrid(6, 7);
-    rivgrid::FillNamed(*reference);
-    c.Change(*reference);
-    auto grid = rivgrid::MakeGrid(6, 7);
-    rivgrid::FillNamed(*grid);
-    std::unique_ptr<TRivGridUndoRedo> undo{New<TRivGridUndoRedo>(nullptr)};
-    grid->SetUndoRedo(undo.get());
-    grid->SetCells(3, 2, "edited");
-    undo->RegisterChange(3, 2, "3:2", "edited");
-    c.Change(*grid);
+    EditThenChange t(6, 7, c.Change);
+    auto& [reference, grid, undo] = t;
     ASSERT_EQ(grid->Cells(c.Col, c.Row), "edited");
     undo->Undo();
     for (int r = 0; r < grid->RowCount(); ++r)
@@ -428,7 +429,6 @@ TEST(UndoUnderRowChanges, StepsFollowCellsSwappedOneByOne) {
     undo->Redo();
     EXPECT_EQ(grid->Cells(c.Col, c.Row), "edited");
     EXPECT_EQ(grid->Cells(3, 2), reference->Cells(3, 2));
-    grid->SetUndoRedo(nullptr);
   }
 }
 

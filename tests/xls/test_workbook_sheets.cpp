@@ -351,7 +351,7 @@ TEST(WorkbookGlobals, RangeNamesAreValidated) {
                         {u"A1B", true}, {u"AB", true},    {u"_total", true}, {u"Q", true}, {u"AB12", false},
                         {u"ABC12", true}, {u"\\abc", true}, {u"", false}, {u"a b", false}, {u"1abc", false},
                         {u"caf\u00e9", true}, {u"x\u00a7", false}, {u"\u00b5m", true},
-                        {u"\xD800ab", false}, {u"ab\xDC00", false}, {u"\U0001F600x", true}};
+                        {u"\xD800" u"ab", false}, {u"ab\xDC00", false}, {u"\U0001F600x", true}};
   for (const Case& c : cases) {
     Integer flags = 0;
     EXPECT_EQ(TWorkbookGlobals::IsValidRangeName(c.name, flags), c.valid) << WideToUtf8(c.name);

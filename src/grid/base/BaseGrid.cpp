@@ -98,6 +98,12 @@ void TBaseGrid::SetRowTexts(int ARow, const std::vector<String>& Texts) {
     SetCells(c, ARow, static_cast<size_t>(c) < Texts.size() ? Texts[static_cast<size_t>(c)] : String());
 }
 
+// A list from elsewhere brings no properties of this cell: nothing (a shorter list, a cleared
+// one) would take a block's cell out of the block, another row's would put the same properties
+// into two slots, freed twice, and a caller's own object would be read as properties. A
+// caller's per-cell value goes into CellObject.
+void TBaseGrid::SetListObject(int, int, TObject*) {}
+
 void TBaseGrid::SetRawCellText(int ACol, int ARow, const String& Value) { TStringGrid::SetCells(ACol, ARow, Value); }
 
 void TBaseGrid::SetCellsTagged(int ACol, int ARow, const String& Value, bool Tagged) {

@@ -43,6 +43,9 @@ class TBaseGrid : public TObjStringGrid {
   void SetRowTexts(int ARow, const std::vector<String>& Texts);
   // The row's string list (Rows) is by real column the same way.
   int RowListCount() const override { return AllColCount(); }
+  // Every object slot holds its cell's properties (looks, merging) or nothing: a row's or a
+  // column's string list writes texts only (BaseGrid.cpp).
+  void SetListObject(int ACol, int ARow, TObject* AObject) override;
   // The string grid's own text and object slot of exactly that cell: no hooks, no repaint.
   // False for a row with a display hook on it or a cell with properties (it may be part of a
   // merged block). A descendant whose DoGetDisplText changes texts narrows this too.
@@ -71,7 +74,13 @@ class TBaseGrid : public TObjStringGrid {
   String UntaggedCells(int ACol, int ARow) const { return UntaggedText(ACol, ARow, Cells(ACol, ARow)); }
   String UntaggedRawText(int ACol, int ARow) const;
   TObject* GetRawCellObject(int ACol, int ARow) const { return Objects(ACol, ARow); }
-  void SetRawCellObject(int ACol, int ARow, TObject* Obj) { SetObjects(ACol, ARow, Obj); }
+  void SetRawCellObject(int ACol, int ARow, TObject* Obj) { TObjStringGrid::SetObjects(ACol, ARow, Obj); }
+  // The string grid's slot write as a caller makes it. The slots are the grid's, each holding
+  // its cell's properties: a properties object is taken as SetCellProperties takes it (the grid
+  // owns it, a cell of a merged block keeps its place in the block, nil is refused there); an
+  // object of any other class is refused, since the grid would read it as properties and free
+  // it with them. A caller's own value goes into the cell's properties (SetCellObject).
+  void SetObjects(int ACol, int ARow, TObject* Value) override;
 
   // ---- Cell properties and objects ----
 
@@ -317,6 +326,12 @@ class TBaseGrid : public TObjStringGrid {
   // rectangle (real columns, display rows), its rows all shown there: a clear of the rectangle
   // may take it with its cells. False for a cell of no block.
   bool BlockLiesWhollyIn(int ACol, int ARow, int Col1, int Row1, int Col2, int Row2) const;
+  // A row's or a column's string list written whole (Assign, Clear) writes the texts alone: the
+  // slots keep their cells' properties (a merged block stays one cell, a check box stays), and
+  // the objects of a list read from the grid's own cells are other cells' properties, which no
+  // second cell may hold. A list that would give a merged block two texts writes nothing
+  // (BlockWriteKeepsValues), as other writers of many cells.
+  void AssignLine(bool IsRow, int Index, TStrings* Source) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   // Invalidates a rectangle of the grid's client area; the next paint is clipped to it.
   virtual void InvalidateRect(const TRect& ARect, bool Erase);

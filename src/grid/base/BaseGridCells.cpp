@@ -75,6 +75,26 @@ void TBaseGrid::SetCellProperties(int ACol, int ARow, TCellProperties* Value) {
   if (dropped != nullptr) CellGraphicDropped(dropped);
 }
 
+void TBaseGrid::SetObjects(int ACol, int ARow, TObject* Value) {
+  if (ACol < 0 || ARow < 0 || Value == GetRawCellObject(ACol, ARow)) return;
+  auto* props = dynamic_cast<TCellProperties*>(Value);
+  if (Value != nullptr && props == nullptr) return;
+  SetCellProperties(ACol, ARow, props);
+}
+
+void TBaseGrid::AssignLine(bool IsRow, int Index, TStrings* Source) {
+  const int count = IsRow ? RowListCount() : RowCount();
+  std::vector<TBlockWriteCell> cells(static_cast<size_t>(std::max(count, 0)));
+  for (int i = 0; i < count; ++i) {
+    TBlockWriteCell& cell = cells[static_cast<size_t>(i)];
+    cell.Col = IsRow ? i : Index;
+    cell.Row = IsRow ? Index : i;
+    if (Source != nullptr && i < Source->Count()) cell.Value = Source->Strings(i);
+  }
+  if (!BlockWriteKeepsValues(cells)) return;
+  for (const TBlockWriteCell& cell : cells) SetCells(cell.Col, cell.Row, cell.Value);
+}
+
 // A cell of a merged block keeps them, as with FreeCellPropertiesRect below: they hold the
 // block, and without them the rest of it would cover cells of no block (a covered cell would
 // show the text it had before the merge again).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "classlib/TextCarets.h"
+#include "grid/base/ZudAzud.h"
 
 namespace {
 
@@ -331,6 +332,14 @@ String HilightInHTML(const String& Html, const String& Search, const String& Tag
   String visible = StripHTMLTags(html);
   if (Tagged) {
     search = EscapeAngles(search);
+  } else if (CellTextKind(html, true) != 1) {
+    // No mark-up: the cell shows the text as it is, and every angle in it is a character of
+    // the user's ("a < b x > y" shows whole), searched as text.
+    if (html.find_first_of("<>&") != String::npos) {
+      html = EscapeAngles(html);
+      visible = html;
+      search = EscapeAngles(search);
+    }
   } else if (visible.find_first_of("<>") != String::npos || HasAngleReference(html) || HoldsMarkingTag(html, Tag)) {
     // Escape "<" and ">" in the text parts only, so the tags and their formatting stay. A
     // highlight or mark tag the text holds of its own is text here: taking the new tags out

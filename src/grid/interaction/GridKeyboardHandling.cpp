@@ -4,6 +4,7 @@
 // disjunct row selection keys, the clipboard shortcuts, and the skipping of disabled rows after
 // a move.
 #include <algorithm>
+#include <optional>
 
 #include "classlib/Forms.h"
 #include "classlib/SysUtils.h"
@@ -175,17 +176,19 @@ void TRivErodovOzar::HandleKeyDownMessage(TMessage& Message) {
     footerLock = keepTop || (onLastRow && lastRowMove);
   }
   const int topAtEntry = TopRow();
-  if (footerLock) BeginUpdate();
-  if (keepLeft) {
-    BeginUpdate();
-    TBaseGrid::WndProc(Message);
-    SetLeftCol(leftAtEntry);
-    EndUpdate();
-  } else {
-    TBaseGrid::WndProc(Message);
+  {
+    // The key runs the caller's handlers, which may raise: the locks end with it all the same.
+    std::optional<TUpdateBlock> footerBlock;
+    if (footerLock) footerBlock.emplace(this);
+    if (keepLeft) {
+      TUpdateBlock block(this);
+      TBaseGrid::WndProc(Message);
+      SetLeftCol(leftAtEntry);
+    } else {
+      TBaseGrid::WndProc(Message);
+    }
+    if (keepTop) SetTopRow(topAtEntry);
   }
-  if (keepTop) SetTopRow(topAtEntry);
-  if (footerLock) EndUpdate();
   if (searchShown && lastRowMove && Row() == RowCount() - 1) {
     const TRect cell = CellRect(Col(), Row());
     if (cell.Bottom > ClientHeight() - FSearchPanel->Height() + 2) ScrollClearOfSearchFooter();

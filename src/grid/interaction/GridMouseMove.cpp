@@ -290,9 +290,13 @@ void TRivErodovOzar::HandleMouseMove(TShiftState Shift, int X, int Y) {
     TBaseGrid::MouseMove(Shift, X, Y);
   }
   if (Navigation()->KeepHorizScroll && FMouseDownMove && FOldKeepLeftCol >= 0 && LeftCol() != FOldKeepLeftCol) {
+    struct TLockEnds {
+      TRivErodovOzar* Grid;
+      ~TLockEnds() { Grid->ResetUpdate(); }
+    };
     StartUpdate();
+    const TLockEnds ends{this};
     SetLeftCol(FOldKeepLeftCol);
-    ResetUpdate();
   }
   HandleSetCursor();
   const TGridRect after = Selection();

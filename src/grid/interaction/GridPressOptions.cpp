@@ -2,6 +2,8 @@
 // (drawn sunken while pressed), the always-visible spin buttons, the list-view look's hot
 // fixed cell, presses on partly visible rows and columns, and DirectEdit, which opens the
 // editor with the press itself.
+#include <optional>
+
 #include "classlib/WinApi.h"
 #include "grid/model/RivErodovOzar.h"
 
@@ -93,16 +95,21 @@ void TRivErodovOzar::PlatformCellPress(TMessage& Message, int ACol, int ARow) {
   const int left = LeftCol();
   // Kept here: scrolling records its own FOldTopRow.
   const int top = TopRow();
-  if (keepLeft) BeginUpdate();
-  if (!FSelHidden) {
-    const bool alwaysEdit = Navigation()->AlwaysEdit;
-    Navigation()->AlwaysEdit = false;
-    TBaseGrid::WndProc(Message);
-    Navigation()->AlwaysEdit = alwaysEdit;
-  }
-  if (keepLeft) {
-    SetLeftCol(left);
-    EndUpdate();
+  {
+    // The press runs the caller's handlers, which may raise: the lock and the setting end
+    // with it all the same.
+    std::optional<TUpdateBlock> block;
+    if (keepLeft) block.emplace(this);
+    if (!FSelHidden) {
+      struct TAlwaysEditBack {
+        TNavigation* Nav;
+        bool Was;
+        ~TAlwaysEditBack() { Nav->AlwaysEdit = Was; }
+      } back{Navigation(), Navigation()->AlwaysEdit};
+      Navigation()->AlwaysEdit = false;
+      TBaseGrid::WndProc(Message);
+    }
+    if (keepLeft) SetLeftCol(left);
   }
   if (FGridState == gsSelecting && partial && MouseActions()->NoAutoRangeScroll) FGridState = gsNormal;
   if (TopRow() != top && MouseActions()->NoScrollOnPartialRow) {

@@ -80,7 +80,13 @@ bool TRivErodovOzar::HandleWheelMessage(TMessage& Message) {
     int moved = 0;
     if (target >= 0 && target < RowCount()) {
       const int left = LeftCol();
+      // The row change runs the caller's handlers, which may raise: the lock ends all the same.
+      struct TLockEnds {
+        TRivErodovOzar* Grid;
+        ~TLockEnds() { Grid->ResetUpdate(); }
+      };
       StartUpdate();
+      const TLockEnds ends{this};
       if (MouseActions()->DisjunctRowSelect() && !scroll) ClearRowSelect();
       moved = target - Row();
       if (!scroll) SetRow(target);
@@ -89,7 +95,6 @@ bool TRivErodovOzar::HandleWheelMessage(TMessage& Message) {
         if (!down && TopRow() > FixedRows()) SetTopRow(TopRow() - 1);
       }
       if (Options().Contains(goRowSelect) && Navigation()->KeepHorizScroll) SetLeftCol(left);
-      ResetUpdate();
     }
     AfterWheelScroll(moved, handled);
   }

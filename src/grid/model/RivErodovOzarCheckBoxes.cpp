@@ -107,7 +107,15 @@ void TRivErodovOzar::AddCheckBox(int ACol, int ARow, bool State, bool Data) {
 }
 
 void TRivErodovOzar::RemoveCheckBox(int ACol, int ARow) {
-  if (const TPoint home = GraphicHomeCell(ACol, ARow); home != Point(ACol, ARow)) RemoveCheckBox(home.X, home.Y);
+  // A covered cell's box is the block's. Where the base row is hidden that is the hidden base's
+  // alone: the cell standing in for it keeps its own, out of sight under the block, as
+  // RemoveCellGraphic leaves it.
+  if (const TPoint home = GraphicHomeCell(ACol, ARow); home != Point(ACol, ARow)) {
+    if (HiddenBaseRealRow(home.X, home.Y) >= 0)
+      RemoveHiddenBaseGraphic(home.X, home.Y, {ctCheckBox, ctDataCheckBox});
+    else
+      RemoveCheckBox(home.X, home.Y);
+  }
   RemoveHiddenBaseGraphic(ACol, ARow, {ctCheckBox, ctDataCheckBox});
   const TCellType type = GetCellType(ACol, ARow);
   if (type != ctCheckBox && type != ctDataCheckBox) return;

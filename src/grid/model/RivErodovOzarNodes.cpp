@@ -117,9 +117,27 @@ void TRivErodovOzar::SetSummaryRow(int ARow) {
   CreateOwnCellGraphic(0, d)->CellType = ctSummary;
 }
 
+// A contracted node of span 0 above reaches to this node's row; with this node gone it
+// reaches on to the next node row or the end. It stays closed: the rows it now reaches go out
+// of sight with those it hid, as a contracted node's span taken further hides them (the
+// footer rows stay shown).
 void TRivErodovOzar::RemoveNode(int ARow) {
   const int d = ShowNodeRow(ARow);
-  if (IsNode(d)) RemoveOwnCellGraphic(0, d);
+  if (!IsNode(d)) return;
+  int above = d - 1;
+  while (above >= 0 && !IsNode(above)) --above;
+  const TCellGraphic* reaching = above >= 0 ? NodeGraphic(above) : nullptr;
+  const bool grows = reaching != nullptr && reaching->CellBoolean && reaching->CellIndex <= 0;
+  const int from = RealRowIndex(d);
+  RemoveOwnCellGraphic(0, d);
+  if (!grows) return;
+  int last = NodeLastRealRow(above);
+  if (FixedFooters() > 0) last = std::min(last, RealRowIndex(std::max(RowCount() - FixedFooters(), 0)) - 1);
+  if (from > last) return;
+  EndEditBeforeRowsMove(0);
+  HideEditor();
+  HideRowsAtLevel(from, last, kHiddenByNodeLevel);
+  RecalcFooters();
 }
 
 // The node at display row ARow about to lose its graphic: the rows it hid come back, its rows

@@ -360,6 +360,25 @@ void TRivErodovOzar::RemoveRows(int RowIndex, int RCount) {
   TBlockKeeper blocks(this);
   // Controls and undo steps of the removed rows go with them; those below move up.
   const std::vector<int> gone = RealRowsOfRun(RowIndex, RCount);
+  // A contracted node of span 0 reaches to the next node row: that row removed, it reaches on
+  // to the node after it or the end, and stays closed over the rows it now reaches too. Each
+  // such node by its real row, and the last real row it reached, as they stand once the rows
+  // are gone.
+  std::vector<std::pair<int, int>> reaching;
+  if (FNumNodes > 0) {
+    const auto after = [&gone](int Real, bool Inclusive) {
+      const auto at = Inclusive ? std::upper_bound(gone.begin(), gone.end(), Real) : std::lower_bound(gone.begin(), gone.end(), Real);
+      return Real - static_cast<int>(at - gone.begin());
+    };
+    for (int d = 0; d < RowCount(); ++d) {
+      const TCellGraphic* g = NodeGraphic(d);
+      const int real = RealRowIndex(d);
+      if (g == nullptr || !g->CellBoolean || g->CellIndex > 0 || std::binary_search(gone.begin(), gone.end(), real)) continue;
+      const int next = NextNodeRow(d);
+      if (next >= RowCount() || !std::binary_search(gone.begin(), gone.end(), RealRowIndex(next))) continue;
+      reaching.emplace_back(after(real, false), after(NodeLastRealRow(d), true));
+    }
+  }
   RealRowsRemoved(gone);
   FreeRowProperties(RowIndex, RowIndex + RCount - 1);
   const int topRow = TopRow();
@@ -379,6 +398,16 @@ void TRivErodovOzar::RemoveRows(int RowIndex, int RCount) {
   if (TopRow() >= lastTop && RowCount() - FixedRows() > VisibleRowCount()) SetTopRow(lastTop);
   if (FSearchFooter->Visible() && FSearchPanel != nullptr) FSearchPanel->Invalidate();
   KeepNodesInStep();
+  for (const auto& [real, reached] : reaching) {
+    const int d = ShownRowOf(real);
+    if (d < 0 || !GetNodeState(d)) continue;
+    int last = NodeLastRealRow(d);
+    if (FixedFooters() > 0) last = std::min(last, RealRowIndex(std::max(RowCount() - FixedFooters(), 0)) - 1);
+    if (reached + 1 > last) continue;
+    HideEditor();
+    HideRowsAtLevel(reached + 1, last, kHiddenByNodeLevel);
+    RecalcFooters();
+  }
 }
 
 // The list of selected rows after rows went: the rows whose disjunct state is set.
@@ -415,6 +444,25 @@ void TRivErodovOzar::RemoveRowsCore(int RowIndex, int RCount, bool ShiftHidden) 
   if (ShiftHidden) blocks.emplace(this);
   // Real rows change only when rows go for good: then the controls below move up.
   const std::vector<int> gone = ShiftHidden ? RealRowsOfRun(RowIndex, RCount) : std::vector<int>();
+  // A contracted node of span 0 reaches to the next node row: that row removed, it reaches on
+  // to the node after it or the end, and stays closed over the rows it now reaches too. Each
+  // such node by its real row, and the last real row it reached, as they stand once the rows
+  // are gone.
+  std::vector<std::pair<int, int>> reaching;
+  if (ShiftHidden && FNumNodes > 0) {
+    const auto after = [&gone](int Real, bool Inclusive) {
+      const auto at = Inclusive ? std::upper_bound(gone.begin(), gone.end(), Real) : std::lower_bound(gone.begin(), gone.end(), Real);
+      return Real - static_cast<int>(at - gone.begin());
+    };
+    for (int d = 0; d < RowCount(); ++d) {
+      const TCellGraphic* g = NodeGraphic(d);
+      const int real = RealRowIndex(d);
+      if (g == nullptr || !g->CellBoolean || g->CellIndex > 0 || std::binary_search(gone.begin(), gone.end(), real)) continue;
+      const int next = NextNodeRow(d);
+      if (next >= RowCount() || !std::binary_search(gone.begin(), gone.end(), RealRowIndex(next))) continue;
+      reaching.emplace_back(after(real, false), after(NodeLastRealRow(d), true));
+    }
+  }
   if (ShiftHidden) RealRowsRemoved(gone);
   const int topRow = TopRow();
   const int row = Row();
@@ -424,6 +472,16 @@ void TRivErodovOzar::RemoveRowsCore(int RowIndex, int RCount, bool ShiftHidden) 
   RowCountChanged();
   AfterRowsRemoved(RowIndex, RCount, row, topRow);
   if (ShiftHidden) KeepNodesInStep();
+  for (const auto& [real, reached] : reaching) {
+    const int d = ShownRowOf(real);
+    if (d < 0 || !GetNodeState(d)) continue;
+    int last = NodeLastRealRow(d);
+    if (FixedFooters() > 0) last = std::min(last, RealRowIndex(std::max(RowCount() - FixedFooters(), 0)) - 1);
+    if (reached + 1 > last) continue;
+    HideEditor();
+    HideRowsAtLevel(reached + 1, last, kHiddenByNodeLevel);
+    RecalcFooters();
+  }
 }
 
 void TRivErodovOzar::DeleteRowRun(int RowIndex, int RCount) {
@@ -455,6 +513,25 @@ void TRivErodovOzar::RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden
   if (ShiftHidden) blocks.emplace(this);
   // Rows that go for good take their undo steps and controls along, as RemoveRows does.
   const std::vector<int> gone = ShiftHidden ? RealRowsOfRun(RowIndex, RCount) : std::vector<int>();
+  // A contracted node of span 0 reaches to the next node row: that row removed, it reaches on
+  // to the node after it or the end, and stays closed over the rows it now reaches too. Each
+  // such node by its real row, and the last real row it reached, as they stand once the rows
+  // are gone.
+  std::vector<std::pair<int, int>> reaching;
+  if (ShiftHidden && FNumNodes > 0) {
+    const auto after = [&gone](int Real, bool Inclusive) {
+      const auto at = Inclusive ? std::upper_bound(gone.begin(), gone.end(), Real) : std::lower_bound(gone.begin(), gone.end(), Real);
+      return Real - static_cast<int>(at - gone.begin());
+    };
+    for (int d = 0; d < RowCount(); ++d) {
+      const TCellGraphic* g = NodeGraphic(d);
+      const int real = RealRowIndex(d);
+      if (g == nullptr || !g->CellBoolean || g->CellIndex > 0 || std::binary_search(gone.begin(), gone.end(), real)) continue;
+      const int next = NextNodeRow(d);
+      if (next >= RowCount() || !std::binary_search(gone.begin(), gone.end(), RealRowIndex(next))) continue;
+      reaching.emplace_back(after(real, false), after(NodeLastRealRow(d), true));
+    }
+  }
   if (ShiftHidden) RealRowsRemoved(gone);
   const int row = Row();
   const int topRow = TopRow();

@@ -11,6 +11,7 @@
 #include "grid/model/CellGraphicMetrics.h"
 #include "grid/model/NumberText.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/print/PrintSettings.h"
 #include "grid/paint/BlockHookCell.h"
 #include "grid/paint/ShownRowSelection.h"
 
@@ -41,7 +42,11 @@ void TRivErodovOzar::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASt
   if (AFont == nullptr) AFont = &scratchFont;
   const int fixedCols = FixedCols(), fixedRows = FixedRows();
   const bool beforeFixed = ACol < fixedCols || ARow < fixedRows;
-  AFont->Assign(beforeFixed ? FixedFont() : Font());
+  // Printing in fonts of its own, a cell starts from the print fonts; its own font settings
+  // and the colour events then apply over them as on screen.
+  const bool printFonts = Print && !FPrintSettings->UseDisplayFont;
+  if (printFonts) AFont->Assign(beforeFixed ? FPrintSettings->FixedFont() : FPrintSettings->Font());
+  else AFont->Assign(beforeFixed ? FixedFont() : Font());
   const int RCol = Remap ? RealColIndex(ACol) : ACol;
 
   ABrush->SetStyle(bsSolid);

@@ -135,12 +135,6 @@ void TGridPrintEngine::CellFont(int ACol, int ARow, TFont* Font, TBrush* Brush, 
                             gd);
   if (ColorTo != nullptr) *ColorTo = colorTo;
   if (Direction != nullptr) *Direction = gd;
-  if (!FSettings.UseDisplayFont) {
-    const TColor color = Font->Color();
-    const bool fixed = ACol < FGrid.FixedCols() || ARow < FGrid.FixedRows();
-    Font->Assign(fixed ? *FSettings.FixedFont() : *FSettings.Font());
-    Font->SetColor(color);
-  }
   Font->SetHeight(FGrid.MapFontHeight(Font->Size()));
 }
 

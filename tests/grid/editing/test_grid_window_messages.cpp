@@ -1,6 +1,9 @@
 // The grid's window-level plumbing: the update lock and painting under it, the posted
 // "GridEditDone", ShowInplaceEdit and HideInplaceEdit at their edges, the simulated click,
 // hover-to-select on the grid timer, and the resize handler chained into the owner form.
+#include <functional>
+#include <vector>
+
 #include "classlib/Bitmap.h"
 #include "classlib/Canvas.h"
 #include "EditingFixture.h"
@@ -37,6 +40,58 @@ TEST_F(GridWindow, BeginAndEndUpdateAlwaysCountAndAGridHiddenMeanwhilePaintsAgai
   EXPECT_EQ(grid->UpdateCount(), 0);
   grid->EndUpdate();
   EXPECT_EQ(grid->UpdateCount(), 0);
+}
+
+// Work the grid does under its update lock may raise (a caller's handler refusing a row change,
+// a compare that fails, a file it cannot read): the lock ends with it, and the grid paints
+// and takes updates again. The row-select view keeps its column under the lock.
+TEST_F(GridWindow, TheUpdateLockEndsWhenTheWorkUnderItRaises) {
+  struct Case {
+    const char* Name;
+    std::function<void()> Act;
+  };
+  const auto refuseRows = [this] {
+    grid->OnRowChanging = [](TObject*, int, int, bool&) { throw ERivGridError("refused"); };
+  };
+  const std::vector<Case> cases = {
+      {"a key", [&] { refuseRows(); Press(VK_DOWN); }},
+      {"a click", [&] {
+         refuseRows();
+         const TRect cell = grid->CellRect(grid->LeftCol(), 4);
+         grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(cell.Left + 3, cell.Top + 3));
+         grid->Perform(WM_LBUTTONUP, 0, MakeLParam(cell.Left + 3, cell.Top + 3));
+       }},
+      {"a wheel notch", [&] {
+         refuseRows();
+         const TPoint at = grid->ClientToScreen(TPoint{100, 100});
+         const auto notch = static_cast<uint16_t>(static_cast<int16_t>(-WHEEL_DELTA));
+         grid->Perform(WM_MOUSEWHEEL, static_cast<WPARAM>(notch) << 16, MakeLParam(at.X, at.Y));
+       }},
+      {"a sort", [&] {
+         grid->OnGetFormat = [](TObject*, int, TSortStyle& Style, String&, String&) { Style = ssCustom; };
+         grid->OnCustomCompare = [](TObject*, const String&, const String&, int&) { throw ERivGridError("no order"); };
+         grid->SortSettings()->Column = 1;
+         grid->QSort();
+       }},
+      {"a file", [&] { grid->LoadFromCSV(::testing::TempDir() + "no such file.csv"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetUp();
+    grid->SetDefaultColWidth(250);
+    grid->SetOptions(grid->Options() + goRowSelect);
+    grid->Navigation()->KeepHorizScroll = true;
+    GoTo(1, 1);
+    grid->SetLeftCol(2);
+    ASSERT_NE(grid->LeftCol(), grid->FixedCols());
+    try {
+      c.Act();
+    } catch (const std::exception&) {
+    }
+    EXPECT_EQ(grid->UpdateCount(), 0);
+    grid->OnRowChanging = nullptr;
+    TearDown();
+  }
 }
 
 TEST_F(GridWindow, NothingIsPaintedWhileTheLockIsHeld) {

@@ -169,6 +169,46 @@ TEST_F(SpecialEditors, ComboListOpensOnTheItemOfAHighlightedText) {
   EXPECT_EQ(WithoutHighlights(grid->Cells(1, 1)), "green");
 }
 
+// The spin and date editors opened on a highlighted cell and left unchanged (Escape, or Enter
+// on the same value) leave the cell the grid's tagged text, so the highlight still comes out
+// to the user's text; a value changed in them is the user's, untagged.
+TEST_F(SpecialEditors, SpinAndDateEditorsLeaveAHighlightedCellTheGridsUnlessChanged) {
+  const String date = DateToStr(EncodeDate(2020, 5, 10));
+  const struct {
+    TEditorType Type;
+    String Text, Search;
+    Word Change;
+  } cases[] = {{edSpinEdit, "12", "2", VK_PRIOR}, {edDateEdit, date, "5", VK_UP}};
+  for (const auto& c : cases) {
+    for (const Word leave : {Word(VK_ESCAPE), Word(VK_RETURN), c.Change}) {
+      SCOPED_TRACE(std::to_string(c.Type) + " " + c.Text + " " + std::to_string(leave));
+      grid->SetCells(1, 1, c.Text);
+      grid->HilightInCell(false, 1, 1, c.Search);
+      const String tagged = grid->Cells(1, 1);
+      ASSERT_NE(tagged, c.Text);
+      types_[{1, 1}] = c.Type;
+      GoTo(1, 1);
+      Press(VK_F2);
+      Flush();
+      ASSERT_TRUE(grid->EditMode);
+      if (leave == c.Change) Press(c.Change);
+      Press(leave == VK_ESCAPE ? VK_ESCAPE : VK_RETURN);
+      Flush();
+      EXPECT_FALSE(grid->EditMode);
+      if (leave == c.Change) {
+        EXPECT_NE(grid->Cells(1, 1), c.Text);
+        EXPECT_FALSE(grid->TextTagged(1, 1));
+        continue;
+      }
+      EXPECT_EQ(grid->Cells(1, 1), tagged);
+      EXPECT_TRUE(grid->TextTagged(1, 1));
+      grid->UnHilightInGrid(false);
+      EXPECT_EQ(grid->Cells(1, 1), c.Text);
+      EXPECT_FALSE(grid->TextTagged(1, 1));
+    }
+  }
+}
+
 // The grid's combo-list operations fill the list the next combo editor shows; a preset
 // selection picks the item a list editor opens on when the cell's text is not listed.
 TEST_F(SpecialEditors, ComboListOperationsFillTheListAndPresetTheSelection) {

@@ -180,7 +180,7 @@ std::vector<TSettingsCase> SortCases() {
     const String v = n.Text;
     for (const String& t : {"u" + v, "d" + v, "i;u" + v, "i;d1;u" + v, "i;" + v, "i;u1;" + v + ";d2"}) add(t);
   }
-  for (const String& t : {"u", "i", "i;", ";", "i;;;", "iu1", "u1;d2", "i;u1;u1;u1", "di;u2", "u 2", "u2 "}) add(t);
+  for (const char* t : {"u", "i", "i;", ";", "i;;;", "iu1", "u1;d2", "i;u1;u1;u1", "di;u2", "u 2", "u2 "}) add(t);
   add("i;" + HostileMegabyte("u1;d2;"));
   add("i;" + HostileMegabyte(";"));
   add("u" + HostileMegabyte("9"));
@@ -196,7 +196,7 @@ std::vector<TSettingsCase> IntListCases() {
                    }});
   };
   for (const THostileSettingNumber& n : HostileSettingNumbers()) add(String("1,") + n.Text + ",3");
-  for (const String& t : {",", "1,,2", "\"1\",\"2\"", "1 2"}) add(t);
+  for (const char* t : {",", "1,,2", "\"1\",\"2\"", "1 2"}) add(t);
   add(HostileMegabyte("7,"));
   return out;
 }
@@ -214,7 +214,7 @@ std::vector<TSettingsCase> ColumnStateCases() {
     add("4#64,64,64,64#0,1,2,3#1," + v + ",1,1");
     add(v + "#");
   }
-  for (const String& t : {"#", "##", "###", "4###", "4#64#", "4#64,,64,64#0,1,2,3#1,1,1,1", "4#64,64,64,64#0,0,0,0#1,1,1,1",
+  for (const char* t : {"#", "##", "###", "4###", "4#64#", "4#64,,64,64#0,1,2,3#1,1,1,1", "4#64,64,64,64#0,0,0,0#1,1,1,1",
                           "4#64,64,64,64#3,2,1#1,1,1,1", "4#64,64,64,64#0,1,2,3,4,5#1,1,1,1", "4#64,64,64,64#0,1,2,3#0,0,0,0",
                           "4#64,64,64,64#1,0,3,2#1,1,1,1#extra", "4 64 64 64 64 0 1 2 3", "2#64,64#1,0#1,1",
                           "4#64,64,64,64#-1,-1,-1,-1#1,1,1,1"})
@@ -225,7 +225,7 @@ std::vector<TSettingsCase> ColumnStateCases() {
   add(HostileMegabyte("#"));
   // Arrangements of the grid's own columns that a merged block over columns 1 and 2 refuses
   // (cut or reversed) or takes whole.
-  for (const String& t : {"4#64,64,64,64#0,2,1,3#1,1,1,1", "4#64,64,64,64#3,2,1,0#1,1,1,1", "4#64,64,64,64#0,3,1,2#1,1,1,1",
+  for (const char* t : {"4#64,64,64,64#0,2,1,3#1,1,1,1", "4#64,64,64,64#3,2,1,0#1,1,1,1", "4#64,64,64,64#0,3,1,2#1,1,1,1",
                           "4#64,64,64,64#0,2,1,3#1,0,1,1"})
     add(t);
   // Around the counts of bytes and words and the 512 columns that can be hidden, the last two

@@ -287,6 +287,32 @@ TEST_F(HiddenBaseGraphics, RemovingTheColumnsGraphicsTakesTheOneTheBlockShows) {
     }
 }
 
+// The cell standing in for the hidden base keeps a check box of its own out of sight under the
+// block. Removing the boxes of a covered column, or the box of one covered cell, takes the
+// block's box (the hidden base's) and leaves that one: split again, the cell shows it.
+TEST_F(HiddenBaseGraphics, RemovingACoveredCellsBoxLeavesTheStandInItsOwn) {
+  for (const auto& [name, hide] : BaseRowHidings())
+    for (const bool column : {true, false}) {
+      SCOPED_TRACE(String(name) + (column ? ", column" : ", cell"));
+      Renew();
+      grid->SplitCells(2, 4);
+      grid->AddCheckBox(2, 5, true, false);
+      grid->MergeCells(2, 4, 2, 3);
+      grid->AddCheckBox(2, 4, false, false);
+      hide(*grid);
+      const int standIn = grid->DisplRowIndex(5);
+      ASSERT_TRUE(grid->HasCheckBox(3, standIn));
+      if (column) grid->RemoveCheckBoxColumn(3);
+      else grid->RemoveCheckBox(3, standIn);
+      EXPECT_EQ(grid->ShownCellGraphic(2, standIn), nullptr) << "the block shows none";
+      EXPECT_FALSE(grid->HasCheckBox(3, standIn));
+      for (const String& broken : grid->CheckGridRules()) ADD_FAILURE() << "rule broken: " << broken;
+      grid->SplitCells(2, standIn);
+      bool state = false;
+      EXPECT_TRUE(grid->GetCheckBoxState(2, 5, state) && state) << "the stand-in's own box";
+    }
+}
+
 // Cells pasted in the grid's own format onto a block whose base row is hidden: the box a
 // pasted cell carries goes to the base, which the block shows, with its text.
 TEST_F(HiddenBaseGraphics, APastedCellGivesItsBoxToTheBlock) {

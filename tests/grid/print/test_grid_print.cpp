@@ -225,7 +225,7 @@ TEST(GridPrintPages, TitleLinesAtTheBottomStayOnThePage) {
   grid->PrintPreview(page.Canvas(), TRect{0, 0, gridprint::kPageWidth, gridprint::kPageHeight});
   page.Canvas()->SetRecording(nullptr);
   std::vector<int> ys;
-  for (const String& line : {"first", "second", "third"})
+  for (const char* line : {"first", "second", "third"})
     for (const TCanvasCall& c : calls)
       if (c.Op == "TextOut" && c.Text == line) ys.push_back(c.Points[0].Y);
   ASSERT_EQ(ys.size(), 3u);

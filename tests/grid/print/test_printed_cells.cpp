@@ -52,6 +52,23 @@ TEST(PrintedCells, EmptyColumnsAreAsWideAsGhAndTextColumnsAsTheirText) {
   EXPECT_GT(grid->MaxWidths[1], 4 * empty);
 }
 
+// Printed in fonts of their own, cells start from the print font and keep what their own
+// properties set on top of it, as on screen: a cell four times the size measures wider.
+TEST(PrintedCells, ACellsOwnFontSizeAndStyleHoldOverThePrintFont) {
+  for (const bool displayFont : {true, false}) {
+    SCOPED_TRACE(displayFont ? "display font" : "print font");
+    auto grid = rivgrid::MakeGrid(4, 3);
+    grid->PrintSettings()->UseDisplayFont = displayFont;
+    grid->PrintSettings()->Font()->SetSize(8);
+    for (int c = 1; c <= 3; ++c) grid->SetCells(c, 1, "Wide text");
+    grid->GetCellProperties(1, 1)->SetFontSize(32);
+    grid->GetCellProperties(2, 1)->SetFontStyle(TFontStyles{fsBold});
+    Record(*grid);
+    EXPECT_GT(grid->MaxWidths[1], 2 * grid->MaxWidths[3]) << "the larger size";
+    EXPECT_GT(grid->MaxWidths[2], grid->MaxWidths[3]) << "bold";
+  }
+}
+
 TEST(PrintedCells, CenteredCheckBoxWithoutTextSitsInTheMiddleOfItsColumn) {
   auto grid = rivgrid::MakeGrid(3, 3);
   grid->SetCells(1, 0, "A wide header cell");

@@ -66,11 +66,40 @@ TEST(HighlightOverUserTags, TagsOutAfterASortAndMovesGiveBackEveryText) {
     for (int c = 0; c < grid->ColCount(); ++c) EXPECT_FALSE(grid->TextTagged(c, r)) << c << "," << r;
 }
 
-// Any text over an alphabet of angles, references and tag letters, highlighted or marked in one
-// or two passes: the savers read every cell as it was while the tags are in, and taking them all
-// out gives back each cell exactly.
+// A "<" a user typed before a space starts no tag: the text after it is found, by a highlight
+// and by a mark, and taking them out gives back each text exactly.
+TEST(HighlightOverUserTags, TextAfterAnAngleThatStartsNoTagIsFound) {
+  const std::vector<std::vector<String>> rows = {{"a < b x", "x <  y"}, {"< x", "a < b x > y"}};
+  for (const bool mark : {false, true}) {
+    SCOPED_TRACE(mark ? "mark" : "highlight");
+    auto grid = GridOf(rows);
+    if (mark)
+      grid->MarkInGrid(false, false, "X");
+    else
+      grid->HilightInGrid(false, false, "X");
+    const String tag = mark ? "<e>" : "<hi>";
+    for (int r = 1; r <= 2; ++r)
+      for (int c = 0; c < 2; ++c) {
+        EXPECT_NE(grid->Cells(c, r).find(tag), String::npos) << grid->Cells(c, r);
+        EXPECT_TRUE(grid->TextTagged(c, r)) << c << "," << r;
+      }
+    if (mark)
+      grid->UnMarkInGrid(false);
+    else
+      grid->UnHilightInGrid(false);
+    for (int r = 1; r <= 2; ++r)
+      for (int c = 0; c < 2; ++c) {
+        EXPECT_EQ(grid->Cells(c, r), rows[static_cast<size_t>(r - 1)][static_cast<size_t>(c)]);
+        EXPECT_FALSE(grid->TextTagged(c, r));
+      }
+  }
+}
+
+// Any text over an alphabet of angles, references, tag letters and spaces (a "<" before a
+// space starts no tag), highlighted or marked in one or two passes: the savers read every cell
+// as it was while the tags are in, and taking them all out gives back each cell exactly.
 TEST(HighlightOverUserTags, AnyTextComesBackFromAnyHighlightOrMark) {
-  const String alphabet = "<>&#06;ehi/ab";
+  const String alphabet = "<>&#06;ehi/ab ";
   const auto text = rc::gen::map(rc::gen::container<std::vector<int>>(rc::gen::inRange(0, static_cast<int>(alphabet.size()))),
                                  [&](const std::vector<int>& Picks) {
                                    String s;
