@@ -8,14 +8,13 @@
 //     same way: the other steps read cells as plain texts)
 //   HideSpecialEditor: a drop-down editor (edit with a button, combo) opened by F2 on a data
 //     cell, its value changed or not, ended by the routine (a covered cell writes its block),
-//     validated as the current cell moves on (with MODELWALK_EDITOR_ENDS=1 only: the grid
-//     keeps the cell's edit pending after these ends, and a later step's move validates it)
+//     validated at once, nothing left for the next move (MODELWALK_EDITOR_ENDS=0 leaves these
+//     ends out)
 //   EditFixedCell: the fixed-cell editor opened on a fixed cell, a text typed onto the end of
 //     what it shows, ended as a person does: Enter or Escape (the edit stays) and the focus
 //     going elsewhere
 //   HideEditLinkEditor: a caller's TEditLink opened by F2, its value changed or left as it
-//     showed (tagged and covered cells too), ended by the routine (MODELWALK_EDITOR_ENDS=1, as
-//     for HideSpecialEditor)
+//     showed (tagged and covered cells too), ended by the routine (as for HideSpecialEditor)
 //   EndCellControlEdit and CellControlComboSelect: a cell whose mark-up holds an edit or a
 //     combo control (the combo's highlighted now and then), the control's editor opened, its
 //     value changed and the edit ended by the routine or by the focus going; the combo's choice
@@ -241,8 +240,16 @@ std::string CallerEndsEditorStep(W& w, std::ostringstream& Name, bool Link) {
   if (EditorOpen(g) || g.EditMode) ADD_FAILURE() << Name.str() << ": the grid is still editing";
   if (!change || t == old) return Name.str();
   ModelWrite(m, c, r, t);
-  // The value is validated as the current cell moves on: registered for undo at the block's
-  // base, the row standing for the cell marked modified.
+  // The routine ends the edit: the value is validated at once, registered for undo at the
+  // block's base, the row standing for the cell marked modified.
+  const bool covered = m.Covered(c, r);
+  if (covered)
+    m.Register(m.BaseRow().Id, m.Bc, old, t);
+  else
+    m.Register(m.Shown[static_cast<size_t>(r)].Id, c, old, t);
+  if (g.FixedCols() > 0) m.Shown[static_cast<size_t>(covered ? m.Br : r)].Modified = true;
+  GapsCompare(w, Name, "editor ended");
+  // Nothing is left pending for the move of the current cell.
   const int lastRow = g.FixedRows() + w.DataRows() - 1;
   for (const TPoint p : {TPoint{g.FixedCols(), g.FixedRows()}, TPoint{last - 1, g.FixedRows()}, TPoint{g.FixedCols(), lastRow},
                          TPoint{last - 1, lastRow}})
@@ -251,12 +258,6 @@ std::string CallerEndsEditorStep(W& w, std::ostringstream& Name, bool Link) {
       break;
     }
   if (g.Col() == dc && g.Row() == r) ADD_FAILURE() << Name.str() << ": the current cell stays";
-  const bool covered = m.Covered(c, r);
-  if (covered)
-    m.Register(m.BaseRow().Id, m.Bc, old, t);
-  else
-    m.Register(m.Shown[static_cast<size_t>(r)].Id, c, old, t);
-  if (g.FixedCols() > 0) m.Shown[static_cast<size_t>(covered ? m.Br : r)].Modified = true;
   return Name.str();
 }
 
@@ -305,10 +306,9 @@ std::string FixedCellEditStep(W& w, std::ostringstream& Name) {
 template <class W>
 std::string EditorEndsStep(W& w, std::ostringstream& Name) {
   if (w.LeftOpen.Open) return EndLeftOpenStep(w, Name);
-  // The ends of a drop-down editor and of an edit link by their routines leave the grid's
-  // edit of the cell pending (validated later, as the current cell moves, by whatever step
-  // moves it): drawn only with MODELWALK_EDITOR_ENDS=1 until the model follows that.
-  static const bool ends = std::getenv("MODELWALK_EDITOR_ENDS") != nullptr && std::atoi(std::getenv("MODELWALK_EDITOR_ENDS")) != 0;
+  // The ends of a drop-down editor and of an edit link by their routines (MODELWALK_EDITOR_ENDS=0
+  // leaves them out).
+  static const bool ends = std::getenv("MODELWALK_EDITOR_ENDS") == nullptr || std::atoi(std::getenv("MODELWALK_EDITOR_ENDS")) != 0;
   const int pick = ends ? w.Pick(4) : w.Pick(2) == 0 ? 0 : 3;
   switch (pick) {
     case 0: return RichToCellStep(w, Name);
