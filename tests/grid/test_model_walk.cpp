@@ -203,6 +203,10 @@
 //     SimulateCellClick, ClickRadioGroup; a column or row moved by the platform layer, its hooks
 //     (HandleColumnMoved, HandleRowMoved) doing the rest; DropFiles of a CSV file; the
 //     drop-down's column grid filled (TRivColGrid::FillGrid)
+//   editors a caller ends, cell controls and contracted spans (ModelWalkGapsB.h): RichToCell,
+//     HideSpecialEditor, EditFixedCell, HideEditLinkEditor, EndCellControlEdit,
+//     CellControlComboSelect, SetNodeSpan on a contracted node (shorter, longer, span 0) and
+//     RemoveNode of the node a span-0 contracted node reaches to
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
 // own rules (blocks whole, no shown covered cell showing its own text, hidden flags, node
 // counts and ranges in step, no tag left after a removal). Every 25th step and after the last,
@@ -527,6 +531,7 @@ struct Model {
 #include "ModelWalkCalls.h"
 #include "ModelWalkGapsA.h"
 #include "ModelWalkViews.h"
+#include "ModelWalkGapsB.h"
 
 namespace modelwalk {
 
@@ -649,7 +654,7 @@ class Walk {
     // check boxes and undo come twice as often: their meeting with hidden rows is what counts
     // MODELWALK_KINDS=n draws from the first n kinds alone: a seed found before the walk grew
     // takes the steps it took then.
-    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 117;
+    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 119;
     const int drawn = ForcedKind >= 0 ? ForcedKind : Pick(kinds);
     const int kind = drawn == 37 ? 31 : drawn == 38 ? 14 : drawn;
     if (const char* skip = std::getenv("MODELWALK_SKIP"))
@@ -704,9 +709,12 @@ class Walk {
     // The writers of lines, of the block's stored text, of the current cell and the editor's,
     // the headers shown again, rows appended and filtered one by one, the cell checker and the
     // other grid's cells assigned (108-114).
+    // The editors a caller ends by a routine, the rich edit's text (117); the controls in a
+    // cell's mark-up and the spans of contracted nodes (118).
+    if (kind >= 117) return GapsBStep(*this, name, kind - 117);
     // The sort by indexes and the mouse's routines (115), the platform's moves, a dropped file
     // and the drop-down's grid (116).
-    if (kind >= 115) return GapsAStep(*this, name, kind - 115);
+    if (kind >= 115 && kind < 117) return GapsAStep(*this, name, kind - 115);
     if (kind >= 108) return CallsStep(*this, name, kind - 108);
     if (kind >= 105) return StandingStep(*this, name, kind - 105);
     if (kind == 103) return FilterChoiceStep(*this, name);

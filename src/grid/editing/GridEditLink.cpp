@@ -242,6 +242,19 @@ void TRivErodovOzar::ShowEditLinkEditor(int ACol, int ARow) {
 }
 
 void TRivErodovOzar::HideEditLinkEditor(int ACol, int ARow) {
+  const bool open = FEditLink != nullptr && EditMode;
+  CloseEditLinkEditor(ACol, ARow);
+  if (!open) return;
+  // As the grid ends a linked editor itself: the editor is gone, the end announced.
+  if (FSpecialEditor) {
+    if (FEditActive) DoEditingDone(RealColIndex(ACol), ARow);
+    FSpecialEditor = false;
+    FEditActive = false;
+  }
+  SettleEndedEdit();
+}
+
+void TRivErodovOzar::CloseEditLinkEditor(int ACol, int ARow) {
   TEditLink* link = FEditLink;
   if (link == nullptr || !EditMode) return;
   EditMode = false;

@@ -107,7 +107,7 @@ void TRivErodovOzar::HideInplaceEdit() {
     // A linked editor writes back through its link; the end of its edit is announced as for
     // every special editor.
     const TPoint cell = EditLinkCell();
-    HideEditLinkEditor(cell.X, cell.Y);
+    CloseEditLinkEditor(cell.X, cell.Y);
     if (FEditActive) DoEditingDone(RealColIndex(cell.X), cell.Y);
     TBaseGrid::HideEditor();
     FSpecialEditor = false;
@@ -118,7 +118,7 @@ void TRivErodovOzar::HideInplaceEdit() {
   }
   if (FSpecialEditor) {
     if (FBlockKill) return;
-    HideSpecialEditor(FSpecialCol, FSpecialRow);
+    CloseSpecialEditor(FSpecialCol, FSpecialRow);
     EditMode = false;
     SelectCell(Col(), Row());
     return;

@@ -603,6 +603,27 @@ String TRivErodovOzar::SpecialEditorValue() {
 }
 
 void TRivErodovOzar::HideSpecialEditor(int ACol, int ARow) {
+  const bool open = FSpecialEditor || EditMode;
+  CloseSpecialEditor(ACol, ARow);
+  if (open) SettleEndedEdit();
+}
+
+void TRivErodovOzar::SettleEndedEdit() {
+  if (!FEditing || FValidating || FOldRow < 0 || FOldRow >= RowCount() || FOldCol < 0 || FOldCol >= ColCount()) return;
+  const int c = RealColIndex(FOldCol);
+  if (IsWideCell(c, FOldRow)) {
+    ValidateCellWide(GetWideCell(c, FOldRow));
+  } else {
+    const TPoint base = BaseCell(c, FOldRow);
+    ValidateCell(BlockStoredText(base.X, base.Y));
+  }
+  if (FSpecialEditor || EditMode || (InplaceEditor() != nullptr && InplaceEditor()->Visible())) {
+    HideInplaceEdit();
+    FEditing = false;
+  }
+}
+
+void TRivErodovOzar::CloseSpecialEditor(int ACol, int ARow) {
   FSpecialEditor = false;
   FBlockKill = true;
   const int c = RealColIndex(ACol);
@@ -659,7 +680,7 @@ void TRivErodovOzar::HideSpecialEditor(int ACol, int ARow) {
     case edCustom:
       if (FEditLink != nullptr) {
         if (ControlLook()->DropDownAlwaysVisible()) GetCellEditorType(c, ARow, EditControl);
-        HideEditLinkEditor(ACol, ARow);
+        CloseEditLinkEditor(ACol, ARow);
       }
       break;
     case edCheckBox: hide(EditCheck); break;

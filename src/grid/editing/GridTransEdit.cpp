@@ -2,6 +2,7 @@
 // it through the validation, and a refused value keeps the edit open and focused.
 #include "grid/editing/GridTransEdit.h"
 
+#include "grid/base/HTMLTextOperations.h"
 #include "grid/model/RivErodovOzar.h"
 
 TGridTransEdit::TGridTransEdit(TComponent* AOwner) : TCustomEdit(AOwner), FGrid(dynamic_cast<TRivErodovOzar*>(AOwner)) {
@@ -32,8 +33,8 @@ bool TGridTransEdit::StopEdit() {
     return false;
   }
   if (FGrid->OnEditingDone) FGrid->OnEditingDone(FGrid);
-  if (value == FStartText)
-    FGrid->SetCellsTagged(FCol, FRow, value, FStartTagged);
+  if (value == FShownText)
+    FGrid->SetCellsTagged(FCol, FRow, FStartText, FStartTagged);
   else
     FGrid->SetCells(FCol, FRow, value);
   Hide();
@@ -75,7 +76,9 @@ void TRivErodovOzar::EditFixedCell(int ACol, int ARow) {
   const int realCol = ToReal(GridIndex::DisplayCol(ACol)).Value;
   EditTrans->FStartText = Cells(realCol, ARow);
   EditTrans->FStartTagged = TextTagged(realCol, ARow);
-  EditTrans->SetText(EditTrans->FStartText);
+  // The highlight a search wrote is no part of the title: the edit shows the text without it.
+  EditTrans->FShownText = EditTrans->FStartTagged ? WithoutHighlights(EditTrans->FStartText) : EditTrans->FStartText;
+  EditTrans->SetText(EditTrans->FShownText);
   EditTrans->FCol = realCol;
   EditTrans->FRow = ARow;
   EditTrans->Show();

@@ -36,5 +36,7 @@ class TGridTransEdit : public TCustomEdit {
   // back as the grid's.
   String FStartText;
   bool FStartTagged = false;
+  // What the edit showed when it began: the text without the grid's highlight tags.
+  String FShownText;
   bool FRefusing = false;  // a refused value is moving the grid's current cell
 };

@@ -2351,6 +2351,13 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // editor: an edit open on a cell whose block meets them ends first, validated.
   void EndEditOverCells(int ACol, int ARow);
   void EndEditKeepingKeyboard();
+  // The grid's own ends of a special editor and of a linked editor: the value written back,
+  // its validation left to the move of the current cell or to whoever ended it.
+  void CloseSpecialEditor(int ACol, int ARow);
+  void CloseEditLinkEditor(int ACol, int ARow);
+  // A caller ended the open editor: its edit is validated in its own cell now; a refusal that
+  // opened the editor again closes it, the cell keeping what the refusal left in it.
+  void SettleEndedEdit();
   void DoneInplaceEdit(Word Key, TShiftState Shift);
   // The end of an edit: OnEditingDone, then "GridEditDone" posted to the grid.
   void NotifyEditDone(int ACol, int ARow);
@@ -2574,7 +2581,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Types the character that started an edit into the editor that opened for it.
   void DeliverStartChar(TWinControl* Target, char Start);
   // Writes the special editor's value into the cell (unless the edit was cancelled or left
-  // the value as loaded) and hides the editor.
+  // the value as loaded) and hides the editor. The edit ends with it: the value is validated at
+  // once (registered for undo, the row marked modified; a refused one put back), nothing is
+  // left for the next move of the current cell.
   void HideSpecialEditor(int ACol, int ARow);
   // The brush colour a special editor of the cell at real column ARealCol takes, and in AFont
   // its font: the cell's painted look.
@@ -2756,7 +2765,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SetEditLink(TEditLink* Value);
   // The edCustom editor over the cell (or on the link's pop-up form), and its end.
   void ShowEditLinkEditor(int ACol, int ARow);
-  // ACol is a display column.
+  // ACol is a display column. Ends the edit as HideSpecialEditor does.
   void HideEditLinkEditor(int ACol, int ARow);
   // The display cell an open linked editor edits (its merge base cell); the current cell when
   // none is open.

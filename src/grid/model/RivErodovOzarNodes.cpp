@@ -222,6 +222,9 @@ void TRivErodovOzar::SetNodeSpan(int ARow, int Span) {
   const int first = std::max(newLast, real) + 1;
   if (first <= oldLast) {
     UnHideRowsByNode(first, oldLast);
+    // The rows it hid may all have lain past the new span (those inside shown again by hand):
+    // closed over shown rows only, it would open over nothing.
+    OpenNodesHidingNone();
     RecalcFooters();
     return;
   }

@@ -230,6 +230,33 @@ TEST_F(EditLinkTest, HideCellEditAndEnterEndTheEditOnceEach) {
   EXPECT_EQ(done, 2);
 }
 
+// A linked editor a caller ends by HideEditLinkEditor ends the edit: the value is validated
+// at once in its own cell, the end announced once, and the next edit of another cell is its own.
+TEST_F(EditLinkTest, HideEditLinkEditorValidatesTheValueAtOnce) {
+  std::vector<String> validated;
+  grid->OnCellValidate = [&](TObject*, int ACol, int ARow, String& Value, bool&) {
+    validated.push_back(IntToStr(ACol) + ":" + IntToStr(ARow) + "=" + Value);
+  };
+  int done = 0;
+  grid->OnEditingDone = [&](TObject*) { ++done; };
+  Open();
+  link->Edit->SetText("new");
+  grid->HideEditLinkEditor(2, 2);
+  EXPECT_EQ(validated, (std::vector<String>{"2:2=new"}));
+  EXPECT_EQ(grid->Cells(2, 2), "new");
+  EXPECT_FALSE(link->Edit->Visible());
+  EXPECT_FALSE(grid->EditMode);
+  EXPECT_EQ(done, 1);
+
+  grid->SetFocus();
+  GoTo(3, 3);
+  Type("x");
+  Press(VK_RETURN);
+  EXPECT_EQ(grid->Cells(2, 2), "new");
+  EXPECT_EQ(grid->Cells(3, 3), "x");
+  EXPECT_EQ(validated, (std::vector<String>{"2:2=new", "3:3=x"}));
+}
+
 // A linked editor's value is validated as every edited value is: a refused value never
 // reaches the cell and the editor opens again on it; a replaced one shows in the cell; an
 // accepted one is written once and the grid moves on.

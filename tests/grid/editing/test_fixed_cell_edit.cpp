@@ -145,6 +145,23 @@ TEST_F(FixedCellEdit, AHighlightedTitleLeftAsItWasStaysTheGrids) {
   EXPECT_EQ(grid->Cells(3, 0), "3:0");
 }
 
+// The edit shows a highlighted title as its user wrote it, never the highlight's tags: a text
+// typed onto it is the user's, and taking the highlights out leaves it as typed.
+TEST_F(FixedCellEdit, AHighlightedTitleShowsWithoutTheTagsAndAnEditOfItKeepsNone) {
+  grid->HilightInGrid(true, false, ":");
+  ASSERT_NE(grid->Cells(3, 0), "3:0");
+  grid->EditFixedCell(3, 0);
+  ASSERT_TRUE(EditOpen());
+  EXPECT_EQ(grid->EditTrans->Text(), "3:0");
+  grid->EditTrans->SetText(grid->EditTrans->Text() + "x");
+  grid->SetFocus();
+  ASSERT_FALSE(EditOpen());
+  EXPECT_EQ(grid->Cells(3, 0), "3:0x");
+  grid->UnHilightInGrid(true);
+  EXPECT_EQ(grid->Cells(3, 0), "3:0x");
+  EXPECT_EQ(grid->Cells(4, 0), "4:0");
+}
+
 }  // namespace
 
 // A refused title goes back to where it belongs: the cell under the edit becomes the current one

@@ -500,6 +500,58 @@ TEST_F(SpecialEditors, TimeEditorsTextIsReadInItsOwnFormatWhileWritten) {
   grid->EditDate->SetFormat("");
 }
 
+// An editor a caller ends by its routine ends the edit with it: the value is validated at once
+// in its own cell, and a later plain edit of another cell is that cell's alone. A refused
+// value is put back at once, the editor staying closed.
+TEST_F(SpecialEditors, ACallersEndOfAnEditorValidatesItsValueAtOnce) {
+  for (const TEditorType type : {edEditBtn, edComboEdit}) {
+    SCOPED_TRACE(type == edEditBtn ? "edit button" : "combo");
+    std::vector<String> validated;
+    grid->OnCellValidate = [&](TObject*, int ACol, int ARow, String& Value, bool& Valid) {
+      validated.push_back(IntToStr(ACol) + ":" + IntToStr(ARow) + "=" + Value);
+      Valid = Value != "no";
+    };
+    grid->SetRowModified(1, false);
+    grid->SetCells(2, 2, "2:2");
+    Open(type, "old");
+    const auto setText = [&](const String& t) {
+      if (type == edEditBtn)
+        grid->EditBtn->SetText(t);
+      else
+        grid->EditCombo->SetText(t);
+    };
+    setText("new");
+    grid->HideSpecialEditor(1, 1);
+    EXPECT_EQ(validated, (std::vector<String>{"1:1=new"}));
+    EXPECT_TRUE(grid->IsRowModified(1));
+    EXPECT_EQ(grid->Cells(1, 1), "new");
+    EXPECT_EQ(Focus(), grid);
+
+    GoTo(2, 2);
+    types_.erase({2, 2});
+    Type("x");
+    Press(VK_RETURN);
+    Flush();
+    EXPECT_EQ(grid->Cells(1, 1), "new");
+    EXPECT_EQ(grid->Cells(2, 2), "x");
+    EXPECT_EQ(validated, (std::vector<String>{"1:1=new", "2:2=x"}));
+
+    validated.clear();
+    Open(type, "old");
+    setText("no");
+    grid->HideSpecialEditor(1, 1);
+    EXPECT_EQ(validated, (std::vector<String>{"1:1=no"}));
+    EXPECT_EQ(grid->Cells(1, 1), "old");
+    EXPECT_FALSE(grid->EditBtn->Visible());
+    EXPECT_FALSE(grid->EditCombo->Visible());
+    EXPECT_FALSE(EditorShown());
+    EXPECT_FALSE(grid->EditMode);
+    GoTo(2, 2);
+    EXPECT_EQ(validated, (std::vector<String>{"1:1=no"}));
+    grid->OnCellValidate = nullptr;
+  }
+}
+
 // An editor opened under a press leaves no selecting behind it: the grid is back to normal.
 TEST_F(SpecialEditors, OpeningAnEditorEndsTheGridsSelectingState) {
   grid->FGridState = gsSelecting;

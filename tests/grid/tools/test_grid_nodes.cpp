@@ -693,6 +693,22 @@ TEST(GridNodes, AContractedNodesShorterSpanShowsTheRowsItGivesUp) {
   }
 }
 
+// A contracted node cut to the rows shown again by hand hides none of its span any more: it
+// stands open, and its next contraction hides them.
+TEST(GridNodes, AContractedNodeCutToRowsShownByHandStandsOpen) {
+  auto grid = MakeGrid(3, 10);
+  FillNamed(*grid);
+  grid->AddNode(3, 3);  // r3 .. r5
+  grid->ContractNode(3);
+  grid->UnHideRow(4);  // r4 shown again by hand
+  grid->SetNodeSpan(3, 2);
+  EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_FALSE(grid->GetNodeState(3));
+  EXPECT_TRUE(grid->CheckGridRules().empty());
+  grid->ContractNode(3);
+  EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 3, 5, 6, 7, 8, 9}));
+}
+
 // A contracted node whose span grows hides the rows it takes on, as its contraction would
 // have: a contracted node among them goes with them and stands open, one reaching past the
 // span keeps its mark; the footer row stays shown; expanding the node shows every row again.
