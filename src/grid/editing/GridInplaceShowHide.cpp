@@ -5,6 +5,7 @@
 // always-edit mode and toggles the disjunct cell selection.
 #include <algorithm>
 
+#include "grid/base/HTMLTextOperations.h"
 #include "classlib/ScrollBar.h"
 #include "classlib/WinApi.h"
 #include "grid/editing/GridTransEdit.h"
@@ -70,8 +71,12 @@ void TRivErodovOzar::EndEditKeepingKeyboard() {
   // An editor whose cell went out of sight gave the keyboard back to the grid: its edit, written
   // back now, is still counted as going on and would be validated when the current cell is
   // next left, against whatever record stands there then. It is validated here, in its own cell.
-  if (FEditing && !FValidating && FOldRow >= 0 && FOldRow < RowCount() && FOldCol >= 0 && FOldCol < ColCount())
-    ValidateCell(Cells(RealColIndex(FOldCol), FOldRow));
+  // A refusal put the cell's text from before the edit back, a search's tags and all: read
+  // from the cell, those tags are the grid's and no change the user made.
+  if (FEditing && !FValidating && FOldRow >= 0 && FOldRow < RowCount() && FOldCol >= 0 && FOldCol < ColCount()) {
+    const String stored = Cells(RealColIndex(FOldCol), FOldRow);
+    ValidateCell(FOldCellTagged && stored == FOldCellText ? WithoutHighlights(stored) : stored);
+  }
   // A refused value opened the editor on its cell again, which is about to move from under
   // it: the edit ends here, the cell keeping what the refusal left in it.
   const bool reopened = FSpecialEditor || EditMode || (InplaceEditor() != nullptr && InplaceEditor()->Visible());

@@ -396,4 +396,28 @@ TEST_F(EditValidation, WideTextCellsAreValidatedWithTheirWideText) {
   EXPECT_FALSE(seen.empty());
 }
 
+// A refused edit of a cell holding a search's mark, ended as a filter level's rows come back
+// above it: the mark read back from the cell is no change of the user's, so nothing reopens the
+// editor over the record that comes into its place, and every text is its own once the marks
+// are out.
+TEST_F(EditValidation, ARefusedEditOfAMarkedCellEndsInItsRecordAsAFilterLevelGoes) {
+  grid->SetFixedCols(1);
+  grid->MarkInGrid(false, false, ":");
+  grid->HideRowList({1});
+  grid->OnCellValidate = [](TObject*, int, int, String&, bool& Valid) { Valid = false; };
+  GoTo(2, 1);
+  Press(VK_F2);
+  Press(VK_END);
+  Type("Z");
+  grid->RemoveLastFilter();
+  // the edited record moved down: no editor stays over the record now in its place
+  EXPECT_FALSE(EditorShown());
+  if (EditorShown()) Press(VK_ESCAPE);
+  grid->OnCellValidate = nullptr;
+  grid->UnMarkInGrid(false);
+  EXPECT_EQ(grid->Cells(2, 1), "2:1");
+  EXPECT_EQ(grid->Cells(2, 2), "2:2");
+  EXPECT_EQ(grid->Cells(2, 3), "2:3");
+}
+
 }  // namespace
