@@ -48,9 +48,13 @@ void TRivErodovOzar::InsertChildRow(int ARow, int InsertAt) {
   if (const int pd = parent >= 0 ? ShownRowOf(parent) : -1; pd >= 0) {
     // A span running to the last row takes a row put in after it, and so does one reaching to
     // the next node row (span 0, not grown) a row put in before that node.
+    // Otherwise the place is before the first real row past the span as it was, the row the
+    // span has just grown over: taken from the display end, a hidden row there would move the
+    // place up past the last shown row of the span.
     const int end = NodeSpanEnd(pd);
     const bool reach = GetNodeSpan(pd) <= 0;
-    const int lo = pd + 1, hi = std::max(lo, end >= RowCount() || reach ? end : end - 1);
+    const int past = reach ? end : std::min(RealRowIndex(pd) + GetNodeSpan(pd), AllRowCount()) - 1;
+    const int lo = pd + 1, hi = std::max(lo, end >= RowCount() || reach ? end : std::min(DisplRowIndex(past), RowCount()));
     clamped = at < lo || at > hi;
     at = std::clamp(at, lo, hi);
   }

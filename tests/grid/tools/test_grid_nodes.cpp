@@ -796,6 +796,27 @@ TEST(GridChildRows, AChildRowAskedForOutsideTheSpanLandsAtItsNearerEnd) {
   }
 }
 
+// A row hidden right past the span (by hand, by a filter) takes no place from it: a child row
+// put in after the span's last shown row lands there, not above that row.
+TEST(GridChildRows, AChildRowAfterTheLastRowOfASpanGoesBeforeTheHiddenRowPastIt) {
+  for (const bool filter : {false, true}) {
+    SCOPED_TRACE(filter ? "hidden by a filter level" : "hidden by hand");
+    auto grid = MakeGrid(3, 10);
+    FillNamed(*grid);
+    grid->AddNode(2, 3);  // rows 2..4
+    if (filter)
+      grid->HideRowList({5});
+    else
+      grid->HideRow(5);
+    grid->InsertChildRow(4, 1);
+    EXPECT_EQ(Column0(*grid), (std::vector<String>{"r0", "r1", "r2", "r3", "r4", "", "r6", "r7", "r8", "r9"}));
+    EXPECT_TRUE(grid->IsHiddenRow(6));
+    EXPECT_EQ(grid->GetNodeSpan(2), 4);
+    grid->UnHideRowsAll();
+    EXPECT_EQ(Column0(*grid), (std::vector<String>{"r0", "r1", "r2", "r3", "r4", "", "r5", "r6", "r7", "r8", "r9"}));
+  }
+}
+
 // A node's graphic left in another column by a column swap, swapped back into column 0 cell by
 // cell, is a node again, counted like one brought there by a column's move or a paste.
 TEST(GridNodes, ANodeGraphicSwappedIntoColumnZeroCounts) {
