@@ -24,6 +24,9 @@ class RealWindowTest : public ProgramTest {
   // and its menu opens the about box, which then closes by its OK button.
   void ExpectMainWindowUsable() {
     EXPECT_FALSE(RealWindows::AnyModalWindow());
+    // A popup or a modal window closed gives the activation back through the window system,
+    // which on a busy machine takes a moment.
+    RealWindows::WaitFor([&] { return RealWindows::ActiveForm() == Zorvan; });
     EXPECT_EQ(RealWindows::ActiveForm(), Zorvan);
     bool shown = false;
     RealWindows::WhenModal(ZorvanAbout, [&] {
