@@ -52,15 +52,20 @@ std::string KeyRowStep(W& w, std::ostringstream& Name) {
   const int d = g.FixedRows() + w.Pick(w.DataRows());
   const int what = w.Pick(3);  // 0 insert before, 1 insert after, 2 delete
   if (!OutsideNodes(w, d) || (what == 1 && d + 1 < rows && !OutsideNodes(w, d + 1))) return "";
-  g.FocusCell(g.FixedCols(), d);
+  // The key acts on the current row: the row is made current in a column whose cells can be
+  // (not the node column of a grid with nodes).
+  const int dc = w.FirstCurrentColumn();
+  if (dc < 0) return "";
+  Name << (what == 0 ? "Insert key before " : what == 1 ? "Insert key after " : "Delete key on ") << d << " (real "
+       << w.M.RealRow(d) << ")";
+  g.FocusCell(dc, d);
+  if (g.Row() != d) return Name.str() + " (not reached)";
   g.Navigation()->AllowInsertRow = true;
   g.Navigation()->AllowDeleteRow = true;
   g.Navigation()->InsertPosition = what == 1 ? pInsertAfter : pInsertBefore;
   int reported = -1;
   g.OnAutoInsertRow = [&reported](TObject*, int ARow) { reported = ARow; };
   const Word key = what == 2 ? VK_DELETE : VK_INSERT;
-  Name << (what == 0 ? "Insert key before " : what == 1 ? "Insert key after " : "Delete key on ") << d << " (real "
-       << w.M.RealRow(d) << ")";
   if (what == 2) {
     g.Perform(WM_KEYDOWN, key, 0);
     g.Perform(WM_KEYUP, key, 0);

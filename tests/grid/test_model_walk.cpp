@@ -1184,7 +1184,13 @@ class Walk {
         const int d = G->FixedRows() + Pick(DataRows() - 1);
         const int n = 1 + Pick(std::min(2, rows - d - 1));
         name << "remove selected rows " << d << ".." << d + n - 1;
-        G->SetSelection(TGridRect{G->FixedCols(), d, G->FixedCols(), d + n - 1});
+        // The rows are selected in a column whose cells can be current: the grid keeps a
+        // selection out of the node column, and would remove the rows it had selected before.
+        const int dc = FirstCurrentColumn();
+        if (dc < 0) return "";
+        const TGridRect want{dc, d, dc, d + n - 1};
+        G->SetSelection(want);
+        if (G->Selection().Top != want.Top || G->Selection().Bottom != want.Bottom) return name.str() + " (not reached)";
         G->RemoveSelectedRows();
         RemoveModelRows(d, n);
         break;
@@ -2568,6 +2574,12 @@ class Walk {
   bool NodeColumnRefused(int Dc) const {
     return M.NumNodes > 0 && M.RealCol(Dc) == 0 && !G->Options().Contains(goRowSelect);
   }
+  // The first display column right of the fixed ones whose cells can be current; -1 for none.
+  int FirstCurrentColumn() const {
+    for (int dc = G->FixedCols(); dc < G->ColCount(); ++dc)
+      if (!NodeColumnRefused(dc)) return dc;
+    return -1;
+  }
 
   // Half the time the place To of a rectangle the size of From is moved to meet the block of
   // the grid: the block's base inside the rectangle or outside it, or the block the larger.
@@ -3154,10 +3166,14 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
         for (size_t k = done.size() > 6 ? done.size() - 6 : 0; k < done.size(); ++k) trail += "\n  " + done[k];
         ADD_FAILURE() << "seed " << seed << ", after:" << trail << "\n" << diff;
         if (only != nullptr)
-          for (int r = 0; r < w.G->RowCount(); ++r) {
-            std::fprintf(stderr, "  row %d (real %d):", r, w.G->RealRowIndex(r));
+          // The grid and the model may differ in their counts of rows: a row only one of them
+          // has is printed with "-" for the other's texts.
+          for (int r = 0; r < std::max(w.G->RowCount(), static_cast<int>(w.M.Shown.size())); ++r) {
+            const bool inGrid = r < w.G->RowCount(), inModel = r < static_cast<int>(w.M.Shown.size());
+            std::fprintf(stderr, "  row %d (real %d):", r, inGrid ? w.G->RealRowIndex(r) : -1);
             for (int c = 0; c < w.M.Cols(); ++c)
-              std::fprintf(stderr, " '%s'/'%s'", w.G->Cells(c, r).c_str(), w.M.Shown[static_cast<size_t>(r)].Cells[static_cast<size_t>(c)].c_str());
+              std::fprintf(stderr, " '%s'/'%s'", inGrid ? w.G->Cells(c, r).c_str() : "-",
+                           inModel ? w.M.Shown[static_cast<size_t>(r)].Cells[static_cast<size_t>(c)].c_str() : "-");
             std::fprintf(stderr, "\n");
           }
         break;

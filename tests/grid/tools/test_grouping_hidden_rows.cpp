@@ -327,3 +327,27 @@ TEST(GroupingHiddenRows, RowsHiddenWhileSubGroupedAreSubUngroupedWithTheirSubGro
   for (size_t i = 0; i < titles.size(); ++i) labelOf[titles[i]] = labels[i];
   EXPECT_EQ(labelOf, (std::map<String, String>{{"", "A"}, {"r1", "x"}, {"r2", ""}, {"r3", "y"}}));
 }
+
+// A radio group in the node column of a record hidden by hand holds its chosen item where a
+// sub-header holds its column: the record is still data, and the sub-grouping and grouping
+// undone leave it hidden.
+TEST(GroupingHiddenRows, ARadioGroupInTheNodeColumnMakesNoSubHeader) {
+  auto grid = GridOf({{"", "a", "x", "1", "p"}, {"", "b", "y", "2", "q"}, {"", "a", "z", "3", "r"}});
+  TStringList items;
+  items.Add("o0");
+  items.Add("o1");
+  grid->AddRadio(0, 2, 0, 0, &items);
+  grid->CycleRadioGroup(0, 2, false);  // item 1 chosen
+  int chosen = -1;
+  ASSERT_TRUE(grid->GetRadioIdx(0, 2, chosen) && chosen == 1);
+  grid->HideRow(2);
+  grid->Group(2);
+  grid->SubGroup(1);
+  grid->SubUnGroup(1);
+  grid->UnGroup();
+  // The rows may come back in another order: the hidden one is found by its record.
+  ASSERT_EQ(grid->NumHiddenRows(), 1);
+  for (int real = 1; real < grid->AllRowCount(); ++real)
+    EXPECT_EQ(grid->IsHiddenRow(real), grid->GetAllCell(3, real) == "2") << "real row " << real;
+  EXPECT_TRUE(grid->CheckGridRules({}, false).empty());
+}
