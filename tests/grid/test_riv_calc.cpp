@@ -545,4 +545,28 @@ TEST_F(Calc, TheFooterCountsARowHiddenAfterItAndNeverItself) {
   EXPECT_TRUE(grid->CheckGridRules().empty());
 }
 
+// The rows hidden after the footer row go on with the range of the rows above it: a text there
+// that is no number is skipped as inside any range, and the numbers after it still count,
+// however the minimum or maximum stands before them.
+TEST_F(Calc, TheFootersMinimumAndMaximumSkipATextHiddenAfterTheFooterRow) {
+  grid->SetRowCount(8);
+  Column(1, {"4", "2", "3", "9", "1", "n/a", "1.5"});
+  grid->HideRow(6);
+  grid->HideRow(7);
+  grid->FloatingFooter()->SetVisible(true);
+  grid->FloatingFooter()->CalculateHiddenRows = true;
+  const int footer = grid->RowCount() - 1;
+  ASSERT_EQ(grid->RealRowIndex(footer), 5);
+  const struct {
+    TColumnCalcType Type;
+    String Value;
+  } cases[] = {{acMIN, "1.50"}, {acMAX, "9.00"}, {acSUM, "19.50"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(::testing::Message() << "calculation " << k.Type);
+    grid->GetCellProperties(1, footer)->SetCalcType(k.Type);
+    grid->CalcFooter(1);
+    EXPECT_EQ(grid->Cells(1, footer), k.Value);
+  }
+}
+
 }  // namespace

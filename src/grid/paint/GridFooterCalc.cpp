@@ -60,14 +60,22 @@ void TRivErodovOzar::DoCalcFooter(int ACol) {
     return records;
   };
   // The statistic over the range around the footer row: the rows before it and those after it.
+  // The rows after it go on with the same range, so only the range's own first cell must hold a
+  // number (a minimum or maximum starts from it); after the footer row a text that is no number
+  // is skipped as anywhere else inside the range.
   const auto footerStat = [&](int Col, int Stat) -> long double {
     if (skip < first || skip > last) return ColumnStat(Col, first, last, Stat, realRows);
-    const bool before = skip > first, after = skip < last;
-    if (!after) return ColumnStat(Col, first, skip - 1, Stat, true);
-    if (!before) return ColumnStat(Col, skip + 1, last, Stat, true);
-    const long double a = ColumnStat(Col, first, skip - 1, Stat, true);
-    const long double b = ColumnStat(Col, skip + 1, last, Stat, true);
-    return Stat == 0 ? a + b : Stat == 1 ? std::min(a, b) : std::max(a, b);
+    // No row before it counts (a grouped grid's header rows): the range starts after it.
+    int start = first;
+    while (start < skip && !IsCalcCell(Col, start, true)) ++start;
+    if (start == skip) return ColumnStat(Col, skip + 1, last, Stat, true);
+    long double result = ColumnStat(Col, first, skip - 1, Stat, true);
+    for (int r = skip + 1; r <= last; ++r) {
+      long double value = 0;
+      if (!IsCalcCell(Col, r, true) || !CellNumber(Col, r, true, value)) continue;
+      result = Stat == 0 ? result + value : Stat == 1 ? std::min(result, value) : std::max(result, value);
+    }
+    return result;
   };
   TUpdateBlock update(this);
   for (int c = from; c <= to; ++c) {
