@@ -1,5 +1,7 @@
 // Group calculations: a value per expanded group, over its data rows, into its header row or,
 // with summary rows, into the summary row after it.
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "grid/model/RivErodovOzar.h"
@@ -19,9 +21,69 @@ void TRivErodovOzar::GroupCalc(int Colindex, int method) {
     int HiddenTarget = -1;
   };
   std::vector<TGroupValue> values;
+  // The value of one group over its shown data rows From .. To; nothing for a minimum or
+  // maximum over no row.
+  const auto groupValue = [&](int From, int To, int Target, int HiddenTarget) {
+    // The group's records: its sub-headers (and their summaries) are none.
+    int records = 0;
+    for (int i = From; i <= To; ++i)
+      if (!IsNode(i) && !IsSummary(i)) ++records;
+    const size_t before = values.size();
+    switch (method) {
+      case 1: values.push_back({Target, ColumnSum(Colindex, From, To), false}); break;
+      case 2:
+        values.push_back(
+            {Target, records > 0 ? static_cast<double>(ColumnStat(Colindex, From, To, 0) / records) : 0.0, false});
+        break;
+      case 3: if (To >= From) values.push_back({Target, ColumnMin(Colindex, From, To), false}); break;
+      case 4: if (To >= From) values.push_back({Target, ColumnMax(Colindex, From, To), false}); break;
+      case 5: values.push_back({Target, static_cast<double>(records), true}); break;
+      case 6: values.push_back({Target, ColumnCustomCalc(Colindex, From, To), false}); break;
+    }
+    if (HiddenTarget >= 0 && values.size() > before) values.back().HiddenTarget = HiddenTarget;
+  };
+  const auto graphicOfReal = [&](int Real) -> const TCellGraphic* {
+    const TCellProperties* p = Real >= 0 && Real < AllRowCount() ? RealCellProps(0, Real) : nullptr;
+    return p != nullptr ? dynamic_cast<const TCellGraphic*>(p->GraphicObject()) : nullptr;
+  };
+  const auto coveredReal = [&](int Real) {
+    const TCellProperties* p = RealCellProps(Colindex, Real);
+    return p != nullptr && !p->IsBaseCell();
+  };
+  // A group whose header row is hidden (by hand, or by a filter) is a group all the same: its
+  // shown records are calculated and its summary row, or else its hidden header, takes the
+  // value by real row. Rows a contracted node hides are left out, as the contracted node is.
+  int contractedEnd = -1;  // the last real row a contracted node above hides
+  const auto hiddenGroups = [&](int FromReal, int ToReal) {
+    for (int h = std::max(FromReal, contractedEnd + 1); h < ToReal; ++h) {
+      const TCellGraphic* node = graphicOfReal(h);
+      if (node == nullptr || node->CellType != ctNode || node->CellBoolean || node->CellIndex < 1 ||
+          grouping::GroupHeaderTextColumn(node) < 0 || !IsHiddenRow(h))
+        continue;
+      const int realEnd = static_cast<int>(std::min<int64_t>(int64_t{h} + node->CellIndex, AllRowCount()));
+      const int from = DisplRowIndex(h);
+      const int end = realEnd < AllRowCount() ? std::min(DisplRowIndex(realEnd), RowCount()) : RowCount();
+      const TCellGraphic* after = graphicOfReal(realEnd);
+      const bool summaryAfter = FGrouping->Summary() && after != nullptr && after->CellType == ctSummary;
+      int target = -1, hiddenTarget = h;
+      if (summaryAfter && !IsHiddenRow(realEnd)) {
+        target = DisplRowIndex(realEnd);
+        hiddenTarget = -1;
+      } else if (summaryAfter) {
+        hiddenTarget = realEnd;
+      }
+      if (target >= 0 ? IsMergedNonBaseCell(Colindex, target)
+                      : coveredReal(hiddenTarget) ||
+                            (hiddenTarget == h && Colindex == grouping::GroupHeaderTextColumn(node)))
+        continue;
+      groupValue(from, std::min(end, RowCount()) - 1, target, hiddenTarget);
+    }
+  };
   int r = FixedRows();
   while (r < RowCount()) {
+    hiddenGroups(r > 0 ? RealRowIndex(r - 1) + 1 : 0, RealRowIndex(r));
     TCellGraphic* node = NodeGraphic(r);
+    if (node != nullptr && node->CellBoolean) contractedEnd = std::max(contractedEnd, NodeLastRealRow(r));
     if (node == nullptr || node->CellBoolean) {
       ++r;
       continue;
@@ -49,32 +111,17 @@ void TRivErodovOzar::GroupCalc(int Colindex, int method) {
     // A header keeps its group value, which UnGroup gives its records back. A cell that a
     // merged header or summary covers shows the block's text: written, the value would land
     // in the block's base, over the group value.
-    const TCellProperties* hiddenCell = hiddenSummary ? RealCellProps(Colindex, afterSpan) : nullptr;
-    if (hiddenSummary ? hiddenCell != nullptr && !hiddenCell->IsBaseCell()
+    if (hiddenSummary ? coveredReal(afterSpan)
                       : (target == r && Colindex == grouping::GroupHeaderTextColumn(node)) ||
                             IsMergedNonBaseCell(Colindex, target)) {
       r = end;
       continue;
     }
-    // The group's records: its sub-headers (and their summaries) are none.
-    int records = 0;
-    for (int i = from; i <= to; ++i)
-      if (!IsNode(i) && !IsSummary(i)) ++records;
-    const size_t before = values.size();
-    switch (method) {
-      case 1: values.push_back({target, ColumnSum(Colindex, from, to), false}); break;
-      case 2:
-        values.push_back(
-            {target, records > 0 ? static_cast<double>(ColumnStat(Colindex, from, to, 0) / records) : 0.0, false});
-        break;
-      case 3: if (to >= from) values.push_back({target, ColumnMin(Colindex, from, to), false}); break;
-      case 4: if (to >= from) values.push_back({target, ColumnMax(Colindex, from, to), false}); break;
-      case 5: values.push_back({target, static_cast<double>(records), true}); break;
-      case 6: values.push_back({target, ColumnCustomCalc(Colindex, from, to), false}); break;
-    }
-    if (hiddenSummary && values.size() > before) values.back().HiddenTarget = afterSpan;
+    groupValue(from, to, target, hiddenSummary ? afterSpan : -1);
     r = end;
   }
+  // Headers hidden after the last shown row.
+  if (RowCount() > 0) hiddenGroups(RealRowIndex(RowCount() - 1) + 1, AllRowCount());
   for (const TGroupValue& v : values) {
     if (v.HiddenTarget >= 0)
       SetRealCellText(Colindex, v.HiddenTarget,

@@ -1091,3 +1091,24 @@ TEST(GridGrouping, ASummaryRowHiddenByHandTakesItsGroupsValue) {
   EXPECT_EQ(grid->Cells(1, 4), "3.00");
   EXPECT_TRUE(grid->CheckGridRules({}, false).empty());
 }
+
+// A group whose header row is hidden by hand is a group all the same: its records are worked out
+// into its summary row or, without one, into its hidden header, whose group value stays.
+TEST(GridGrouping, AGroupWhoseHeaderIsHiddenByHandIsCalculated) {
+  for (const bool summary : {true, false}) {
+    SCOPED_TRACE(summary ? "with summary rows" : "headers alone");
+    auto grid = KeyedGrid({"A", "A", "B", "B"});
+    grid->Grouping()->SetSummary(summary);
+    grid->Group(1);
+    const int headerB = summary ? 5 : 4, target = summary ? 8 : 4;
+    ASSERT_EQ(grid->Cells(1, headerB), "B");
+    grid->HideRow(headerB);
+    grid->GroupCount(2);
+    grid->GroupSum(1);
+    grid->UnHideRowsAll();
+    EXPECT_EQ(grid->Cells(2, target), "2");
+    EXPECT_EQ(grid->Cells(1, headerB), "B");
+    if (summary) EXPECT_EQ(grid->Cells(1, target), "7.00");
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+  }
+}
