@@ -53,8 +53,11 @@ void TRivErodovOzar::GroupCalc(int Colindex, int method) {
   // A group whose header row is hidden (by hand, or by a filter) is a group all the same: its
   // shown records are calculated and its summary row, or else its hidden header, takes the
   // value by real row. Rows a contracted node hides are left out, as the contracted node is.
+  // Gives the display row after the last such group (its rows, sub-headers among them, are
+  // its own and no groups of their own), or -1.
   int contractedEnd = -1;  // the last real row a contracted node above hides
   const auto hiddenGroups = [&](int FromReal, int ToReal) {
+    int groupsEnd = -1;
     for (int h = std::max(FromReal, contractedEnd + 1); h < ToReal; ++h) {
       const TCellGraphic* node = graphicOfReal(h);
       if (node == nullptr || node->CellType != ctNode || node->CellBoolean || node->CellIndex < 1 ||
@@ -63,6 +66,7 @@ void TRivErodovOzar::GroupCalc(int Colindex, int method) {
       const int realEnd = static_cast<int>(std::min<int64_t>(int64_t{h} + node->CellIndex, AllRowCount()));
       const int from = DisplRowIndex(h);
       const int end = realEnd < AllRowCount() ? std::min(DisplRowIndex(realEnd), RowCount()) : RowCount();
+      groupsEnd = std::max(groupsEnd, end);
       const TCellGraphic* after = graphicOfReal(realEnd);
       const bool summaryAfter = FGrouping->Summary() && after != nullptr && after->CellType == ctSummary;
       int target = -1, hiddenTarget = h;
@@ -76,12 +80,17 @@ void TRivErodovOzar::GroupCalc(int Colindex, int method) {
                       : coveredReal(hiddenTarget) ||
                             (hiddenTarget == h && Colindex == grouping::GroupHeaderTextColumn(node)))
         continue;
-      groupValue(from, std::min(end, RowCount()) - 1, target, hiddenTarget);
+      groupValue(from, end - 1, target, hiddenTarget);
     }
+    return groupsEnd;
   };
   int r = FixedRows();
   while (r < RowCount()) {
-    hiddenGroups(r > 0 ? RealRowIndex(r - 1) + 1 : 0, RealRowIndex(r));
+    const int hiddenEnd = hiddenGroups(r > 0 ? RealRowIndex(r - 1) + 1 : 0, RealRowIndex(r));
+    if (hiddenEnd > r) {
+      r = hiddenEnd;
+      continue;
+    }
     TCellGraphic* node = NodeGraphic(r);
     if (node != nullptr && node->CellBoolean) contractedEnd = std::max(contractedEnd, NodeLastRealRow(r));
     if (node == nullptr || node->CellBoolean) {

@@ -1111,4 +1111,17 @@ TEST(GridGrouping, AGroupWhoseHeaderIsHiddenByHandIsCalculated) {
     if (summary) EXPECT_EQ(grid->Cells(1, target), "7.00");
     EXPECT_TRUE(grid->CheckGridRules().empty());
   }
+  // Sub-grouped, its sub-headers are rows of its group, not groups of their own: the
+  // calculation leaves the sub-values they hold to go back to their records.
+  auto grid = KeyedGrid({"A", "A", "B", "B"});
+  const TTable table = Snapshot(*grid);
+  grid->Group(1);
+  grid->SubGroup(1);  // the values into the sub-headers' column 2
+  for (int r = 1; r < grid->RowCount(); ++r)
+    if (grid->IsNode(r) && grid->Cells(1, r) == "B") grid->HideRow(grid->RealRowIndex(r));
+  grid->GroupCount(2);
+  grid->UnHideRowsAll();
+  grid->UnGroup();
+  EXPECT_EQ(Snapshot(*grid), table);
+  EXPECT_TRUE(grid->CheckGridRules().empty());
 }
