@@ -438,13 +438,18 @@ void TRivErodovOzar::UnGroup() {
   // Header, sub-header and summary rows hidden by hand or by a filter go like the shown ones:
   // shown again first, a hidden header still names the value of the records under it, and no
   // empty grouping row is left behind to come back later.
+  bool shownAgain = false;
   for (int i = FGridItems.Count() - 1; i >= 0; --i) {
     const int real = FGridItems.Items(i)->Idx();
     if (IsGroupingRealRow(real)) {
       UnHideRow(real);
+      shownAgain = true;
       i = std::min(i, FGridItems.Count());
     }
   }
+  // A header hidden while its group was contracted shows contracted: its records come out
+  // before the walk below counts the rows.
+  if (shownAgain) ExpandAll();
   // Sub-groups go first: their headers are nodes inside the groups.
   std::vector<int> subColumns;
   for (int r = FixedRows(); r < RowCount(); ++r) {

@@ -351,3 +351,27 @@ TEST(GroupingHiddenRows, ARadioGroupInTheNodeColumnMakesNoSubHeader) {
     EXPECT_EQ(grid->IsHiddenRow(real), grid->GetAllCell(3, real) == "2") << "real row " << real;
   EXPECT_TRUE(grid->CheckGridRules({}, false).empty());
 }
+
+// A group contracted and then its header hidden by hand: UnGroup gives every record its own
+// value back and leaves no header behind, whichever group it was.
+TEST(GroupingHiddenRows, AHeaderHiddenWhileItsGroupIsContractedUngroupsWithItsRecords) {
+  for (const int group : {0, 1, 2}) {
+    SCOPED_TRACE(::testing::Message() << "group " << group);
+    auto grid = GridOf({{"k1", "g1", "d1"}, {"k2", "g1", "d2"}, {"k3", "g2", "d3"}, {"k4", "g2", "d4"},
+                        {"k5", "g3", "d5"}, {"k6", "g3", "d6"}});
+    const std::vector<String> keys = Column(*grid, 0), groups = Column(*grid, 1), texts = Column(*grid, 2);
+    grid->Group(1);
+    std::vector<int> headers;
+    for (int r = 1; r < grid->RowCount(); ++r)
+      if (grid->IsNode(r)) headers.push_back(grid->RealRowIndex(r));
+    ASSERT_EQ(headers.size(), 3u);
+    grid->ContractNode(headers[static_cast<size_t>(group)]);
+    grid->HideRow(headers[static_cast<size_t>(group)]);
+    grid->UnGroup();
+    grid->UnHideRowsAll();
+    EXPECT_EQ(Column(*grid, 0), keys);
+    EXPECT_EQ(Column(*grid, 1), groups);
+    EXPECT_EQ(Column(*grid, 2), texts);
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+  }
+}
