@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "classlib/ExtCtrls.h"
 #include "classlib/GraphicsObjects.h"
@@ -209,6 +211,45 @@ TEST_F(CellPaint, APasswordCellKeepsItsMaskWhileTheSearchHighlightsIt) {
     const TRect a = CellBox(1, 1), b = CellBox(1, 2);
     for (int y = 0; y < 18; ++y)
       for (int x = 0; x < 58; ++x) ASSERT_EQ(Dark(At(a.Left + x, a.Top + y)), Dark(At(b.Left + x, b.Top + y))) << x << "," << y;
+  }
+}
+
+// A marked error stays under its characters while a search highlights or marks the text: the
+// wave lies where it lies without the tags.
+TEST_F(CellPaint, AnErrorWaveStaysWhileTheSearchHighlightsItsText) {
+  auto waveAt = [&](const TRect& Box) {
+    std::vector<TPoint> red;
+    for (int y = Box.Top; y < Box.Bottom; ++y)
+      for (int x = Box.Left; x < Box.Right; ++x)
+        if (const TColor c = ColorToRGB(At(x, y)); (c & 0xFF) > 180 && ((c >> 8) & 0xFF) < 90 && (c >> 16) < 90)
+          red.push_back(Point(x - Box.Left, y - Box.Top));
+    return red;
+  };
+  const struct {
+    const char* what;
+    std::function<void()> tag;
+  } cases[] = {
+      {"highlight before the wave", [&] { grid_->HilightInCell(false, 1, 1, "ab"); }},
+      {"highlight inside the wave", [&] { grid_->HilightInCell(false, 1, 1, "d"); }},
+      {"mark after the wave", [&] { grid_->MarkInCell(false, 1, 1, "h"); }},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    SetUp();
+    grid_->SetColWidths(1, 120);
+    grid_->SetRowHeights(1, 30);
+    grid_->SetCells(1, 1, "abcdefgh");
+    grid_->AddMarker(1, 1, 3, 3);
+    grid_->FocusCell(2, 5);
+    Paint();
+    const TRect box = Rect(CellBox(1, 1).Left, CellBox(1, 1).Top + 12, CellBox(1, 1).Left + 42, CellBox(1, 1).Bottom);
+    const std::vector<TPoint> plain = waveAt(box);
+    ASSERT_GT(plain.size(), 10u);
+    k.tag();
+    ASSERT_NE(grid_->Cells(1, 1), "abcdefgh");
+    Paint();
+    const std::vector<TPoint> tagged = waveAt(box);
+    EXPECT_TRUE(tagged == plain) << tagged.size() << " red pixels, " << plain.size() << " without the tags";
   }
 }
 

@@ -209,7 +209,15 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
     return;
   }
 
+  const bool errorWave = errLen > 0 && (graphic == nullptr || graphic->CellType == ctEmpty || graphic->CellType == ctValue);
+
   if (kind == 1) {
+    // A plain text that reads as HTML only through a search's highlight or mark keeps its error
+    // wave: drawn as the plain text would have it, under the characters the marker names.
+    const String plain = errorWave ? UntaggedText(RCol, ARow, text) : text;
+    const bool plainWave = errorWave && plain != text && CellTextKind(plain, EnableHTML) == 0;
+    const TRect plainT = T;
+    const int waveOffset = plainWave ? ACanvas->TextHeight("hg") : 0;
     if (filterGlyph) T.Right -= 18;
     T.Left -= 1;
     if (glyphApplies) T.Right -= 10;
@@ -228,6 +236,7 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
     {
       TLeftToRightScope ltr(ACanvas);
       RenderHTMLText(ACanvas, text, ltr.Mirror(T), params, result);
+      if (plainWave) DrawErrorWave(this, ACanvas, plain, errLen, errFrom, waveOffset, ltr.Mirror(plainT));
     }
     // A graphic beside the text is placed by the width rendered, plus the gap kept to it.
     FLastTextWidth = text.empty() ? 0 : result.Width + 2;
@@ -278,7 +287,7 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
     }
     FLastTextWidth = text.empty() ? 0 : textWidth;
     DrawTextEx(ACanvas, text, -1, &T, flags);
-    if (errLen > 0 && (graphic == nullptr || graphic->CellType == ctEmpty || graphic->CellType == ctValue))
+    if (errorWave)
       DrawErrorWave(this, ACanvas, text, errLen, errFrom, ACanvas->TextHeight("hg"), T);
   }
 
