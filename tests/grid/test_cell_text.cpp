@@ -3,6 +3,7 @@
 // into) and the measuring of its text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -250,6 +251,52 @@ TEST_F(CellPaint, AnErrorWaveStaysWhileTheSearchHighlightsItsText) {
     Paint();
     const std::vector<TPoint> tagged = waveAt(box);
     EXPECT_TRUE(tagged == plain) << tagged.size() << " red pixels, " << plain.size() << " without the tags";
+  }
+}
+
+// A link a search highlighted or marked keeps its look: underlined in the link colour, without
+// its protocol part unless URLFull asks for it, as wide as the same link untagged.
+TEST_F(CellPaint, ALinkKeepsItsLookWhileTheSearchHighlightsIt) {
+  const struct {
+    const char* what;
+    bool full;
+    std::function<void()> tag;
+  } cases[] = {
+      {"highlight after the protocol", false, [&] { grid_->HilightInCell(false, 1, 1, "a.b"); }},
+      {"highlight inside the protocol", false, [&] { grid_->HilightInCell(false, 1, 1, "tp:"); }},
+      {"mark across the protocol's end", false, [&] { grid_->MarkInCell(false, 1, 1, "//a"); }},
+      {"highlight, protocol shown", true, [&] { grid_->HilightInCell(false, 1, 1, "a.b"); }},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    SetUp();
+    grid_->SetURLShow(true);
+    grid_->SetURLFull(k.full);
+    grid_->SetURLColor(0xFF0000);
+    grid_->SetColWidths(1, 150);
+    grid_->SetCells(1, 1, "http://a.b/cd");
+    grid_->SetCells(1, 2, "http://a.b/cd");
+    k.tag();
+    ASSERT_NE(grid_->Cells(1, 1), "http://a.b/cd");
+    grid_->FocusCell(1, 5);
+    Paint();
+    auto look = [&](int Row, int& Blue) {
+      const TRect box = CellBox(1, Row);
+      int last = -1;
+      Blue = 0;
+      for (int y = 2; y < 18; ++y)
+        for (int x = 0; x < 148; ++x) {
+          const TColor c = At(box.Left + x, box.Top + y);
+          Blue += c == 0xFF0000;
+          if (c != ColorToRGB(clWindow)) last = std::max(last, x);
+        }
+      return last;
+    };
+    int taggedBlue = 0, plainBlue = 0;
+    const int taggedEnd = look(1, taggedBlue), plainEnd = look(2, plainBlue);
+    EXPECT_GT(taggedBlue, 5) << "underlined in the link colour";
+    EXPECT_NEAR(taggedEnd, plainEnd, 1) << "the same characters shown";
+    EXPECT_GT(plainEnd, k.full ? 50 : 20);
   }
 }
 
