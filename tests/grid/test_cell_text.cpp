@@ -645,6 +645,20 @@ TEST(CellVisuals, RotatedTextSizesAddBothTerms) {
   EXPECT_EQ(g->GetCellTextSize(1, 1, false, false), (TSize{cx, cy}));
 }
 
+// A link a search highlighted measures as it is drawn: without its protocol part unless
+// URLFull asks for it.
+TEST(CellVisuals, AHighlightedLinkMeasuresAsItIsDrawn) {
+  auto g = NewGrid();
+  g->SetURLShow(true);
+  g->SetCells(1, 1, "http://example.com");
+  g->SetCells(1, 2, "example.com");
+  g->HilightInCell(false, 1, 1, "ample");
+  g->HilightInCell(false, 1, 2, "ample");
+  EXPECT_EQ(g->GetCellTextSize(1, 1, false, false), g->GetCellTextSize(1, 2, false, false));
+  g->SetURLFull(true);
+  EXPECT_GT(g->GetCellTextSize(1, 1, false, false).cx, g->GetCellTextSize(1, 2, false, false).cx + 20);
+}
+
 TEST(CellVisuals, MultiLineTextMeasuresLineByLine) {
   auto g = NewGrid();
   g->SetCells(1, 1, "a\r\nlonger line");

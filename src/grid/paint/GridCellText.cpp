@@ -414,6 +414,15 @@ TSize TRivErodovOzar::MeasureCellText(TCanvas* ACanvas, int ACol, int ARow, bool
     if (plain != text) kind = CellTextKind(plain, EnableHTML);
     text = plain;
   }
+  if (kind == 1 && URLShow() && !URLFull()) {
+    // A link the search tagged is drawn without its protocol part, as it is untagged.
+    const String plain = UntaggedText(ACol, ARow, text);
+    if (plain != text && CellTextKind(plain, EnableHTML) == 0 && IsURL(plain)) {
+      String stripped = plain;
+      StripURLProtocol(stripped);
+      text = DropLeadingCharacters(text, plain.size() - stripped.size());
+    }
+  }
   const int dcol = DisplColFromReal(ACol);
   TGridDrawState state;
   TBrush brush;
