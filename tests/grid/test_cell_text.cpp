@@ -3,8 +3,11 @@
 // into) and the measuring of its text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "classlib/ExtCtrls.h"
 #include "classlib/GraphicsObjects.h"
@@ -209,6 +212,91 @@ TEST_F(CellPaint, APasswordCellKeepsItsMaskWhileTheSearchHighlightsIt) {
     const TRect a = CellBox(1, 1), b = CellBox(1, 2);
     for (int y = 0; y < 18; ++y)
       for (int x = 0; x < 58; ++x) ASSERT_EQ(Dark(At(a.Left + x, a.Top + y)), Dark(At(b.Left + x, b.Top + y))) << x << "," << y;
+  }
+}
+
+// A marked error stays under its characters while a search highlights or marks the text: the
+// wave lies where it lies without the tags.
+TEST_F(CellPaint, AnErrorWaveStaysWhileTheSearchHighlightsItsText) {
+  auto waveAt = [&](const TRect& Box) {
+    std::vector<TPoint> red;
+    for (int y = Box.Top; y < Box.Bottom; ++y)
+      for (int x = Box.Left; x < Box.Right; ++x)
+        if (const TColor c = ColorToRGB(At(x, y)); (c & 0xFF) > 180 && ((c >> 8) & 0xFF) < 90 && (c >> 16) < 90)
+          red.push_back(Point(x - Box.Left, y - Box.Top));
+    return red;
+  };
+  const struct {
+    const char* what;
+    std::function<void()> tag;
+  } cases[] = {
+      {"highlight before the wave", [&] { grid_->HilightInCell(false, 1, 1, "ab"); }},
+      {"highlight inside the wave", [&] { grid_->HilightInCell(false, 1, 1, "d"); }},
+      {"mark after the wave", [&] { grid_->MarkInCell(false, 1, 1, "h"); }},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    SetUp();
+    grid_->SetColWidths(1, 120);
+    grid_->SetRowHeights(1, 30);
+    grid_->SetCells(1, 1, "abcdefgh");
+    grid_->AddMarker(1, 1, 3, 3);
+    grid_->FocusCell(2, 5);
+    Paint();
+    const TRect box = Rect(CellBox(1, 1).Left, CellBox(1, 1).Top + 12, CellBox(1, 1).Left + 42, CellBox(1, 1).Bottom);
+    const std::vector<TPoint> plain = waveAt(box);
+    ASSERT_GT(plain.size(), 10u);
+    k.tag();
+    ASSERT_NE(grid_->Cells(1, 1), "abcdefgh");
+    Paint();
+    const std::vector<TPoint> tagged = waveAt(box);
+    EXPECT_TRUE(tagged == plain) << tagged.size() << " red pixels, " << plain.size() << " without the tags";
+  }
+}
+
+// A link a search highlighted or marked keeps its look: underlined in the link colour, without
+// its protocol part unless URLFull asks for it, as wide as the same link untagged.
+TEST_F(CellPaint, ALinkKeepsItsLookWhileTheSearchHighlightsIt) {
+  const struct {
+    const char* what;
+    bool full;
+    std::function<void()> tag;
+  } cases[] = {
+      {"highlight after the protocol", false, [&] { grid_->HilightInCell(false, 1, 1, "a.b"); }},
+      {"highlight inside the protocol", false, [&] { grid_->HilightInCell(false, 1, 1, "tp:"); }},
+      {"mark across the protocol's end", false, [&] { grid_->MarkInCell(false, 1, 1, "//a"); }},
+      {"highlight, protocol shown", true, [&] { grid_->HilightInCell(false, 1, 1, "a.b"); }},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    SetUp();
+    grid_->SetURLShow(true);
+    grid_->SetURLFull(k.full);
+    grid_->SetURLColor(0xFF0000);
+    grid_->SetColWidths(1, 150);
+    grid_->SetCells(1, 1, "http://a.b/cd");
+    grid_->SetCells(1, 2, "http://a.b/cd");
+    k.tag();
+    ASSERT_NE(grid_->Cells(1, 1), "http://a.b/cd");
+    grid_->FocusCell(1, 5);
+    Paint();
+    auto look = [&](int Row, int& Blue) {
+      const TRect box = CellBox(1, Row);
+      int last = -1;
+      Blue = 0;
+      for (int y = 2; y < 18; ++y)
+        for (int x = 0; x < 148; ++x) {
+          const TColor c = At(box.Left + x, box.Top + y);
+          Blue += c == 0xFF0000;
+          if (c != ColorToRGB(clWindow)) last = std::max(last, x);
+        }
+      return last;
+    };
+    int taggedBlue = 0, plainBlue = 0;
+    const int taggedEnd = look(1, taggedBlue), plainEnd = look(2, plainBlue);
+    EXPECT_GT(taggedBlue, 5) << "underlined in the link colour";
+    EXPECT_NEAR(taggedEnd, plainEnd, 1) << "the same characters shown";
+    EXPECT_GT(plainEnd, k.full ? 50 : 20);
   }
 }
 
@@ -555,6 +643,20 @@ TEST(CellVisuals, RotatedTextSizesAddBothTerms) {
   const int cx = static_cast<int>(std::trunc(h * s)) + static_cast<int>(std::trunc(w * c)) + 12;
   const int cy = static_cast<int>(std::trunc(h * c)) + static_cast<int>(std::trunc(w * s)) + 12;
   EXPECT_EQ(g->GetCellTextSize(1, 1, false, false), (TSize{cx, cy}));
+}
+
+// A link a search highlighted measures as it is drawn: without its protocol part unless
+// URLFull asks for it.
+TEST(CellVisuals, AHighlightedLinkMeasuresAsItIsDrawn) {
+  auto g = NewGrid();
+  g->SetURLShow(true);
+  g->SetCells(1, 1, "http://example.com");
+  g->SetCells(1, 2, "example.com");
+  g->HilightInCell(false, 1, 1, "ample");
+  g->HilightInCell(false, 1, 2, "ample");
+  EXPECT_EQ(g->GetCellTextSize(1, 1, false, false), g->GetCellTextSize(1, 2, false, false));
+  g->SetURLFull(true);
+  EXPECT_GT(g->GetCellTextSize(1, 1, false, false).cx, g->GetCellTextSize(1, 2, false, false).cx + 20);
 }
 
 TEST(CellVisuals, MultiLineTextMeasuresLineByLine) {

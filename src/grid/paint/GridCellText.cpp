@@ -34,6 +34,31 @@ String MaskText(const String& Text, char PasswordChar) {
   return String(static_cast<size_t>(Utf8CharCount(Text)), PasswordChar);
 }
 
+// The text less its first Count characters as they show: tags stay (whatever they open or
+// close still pairs up), an entity counts as the one character it stands for.
+String DropLeadingCharacters(const String& Tagged, size_t Count) {
+  String out;
+  size_t i = 0;
+  while (i < Tagged.size()) {
+    if (Tagged[i] == '<') {
+      const size_t end = Tagged.find('>', i);
+      const size_t stop = end == String::npos ? Tagged.size() : end + 1;
+      out += Tagged.substr(i, stop - i);
+      i = stop;
+      continue;
+    }
+    size_t next = i + 1;
+    if (Tagged[i] == '&') {
+      const size_t semi = Tagged.find(';', i);
+      if (semi != String::npos) next = semi + 1;
+    }
+    if (Count > 0) --Count;
+    else out += Tagged.substr(i, next - i);
+    i = next;
+  }
+  return out;
+}
+
 String FirstLine(const String& Text) {
   const size_t end = Text.find_first_of("\r\n");
   return end == String::npos ? Text : Text.substr(0, end);
@@ -209,7 +234,27 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
     return;
   }
 
+  const bool errorWave = errLen > 0 && (graphic == nullptr || graphic->CellType == ctEmpty || graphic->CellType == ctValue);
+
   if (kind == 1) {
+    // A plain text that reads as HTML only through a search's highlight or mark is still shown
+    // as the plain text: its error wave is drawn as the plain text would have it, under the
+    // characters the marker names, and a link keeps its look and loses its protocol part.
+    const String plain = UntaggedText(RCol, ARow, text);
+    const bool tagsOnly = plain != text && CellTextKind(plain, EnableHTML) == 0;
+    const bool plainWave = errorWave && tagsOnly;
+    const bool tagLink = tagsOnly && URLShow() && IsURL(plain);
+    if (tagLink) {
+      if (!URLFull()) {
+        String stripped = plain;
+        StripURLProtocol(stripped);
+        text = DropLeadingCharacters(text, plain.size() - stripped.size());
+      }
+      ACanvas->Font()->SetStyle(ACanvas->Font()->Style() + fsUnderline);
+      ACanvas->Font()->SetColor(linkColor);
+    }
+    const TRect plainT = T;
+    const int waveOffset = plainWave ? ACanvas->TextHeight("hg") : 0;
     if (filterGlyph) T.Right -= 18;
     T.Left -= 1;
     if (glyphApplies) T.Right -= 10;
@@ -228,7 +273,9 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
     {
       TLeftToRightScope ltr(ACanvas);
       RenderHTMLText(ACanvas, text, ltr.Mirror(T), params, result);
+      if (plainWave) DrawErrorWave(this, ACanvas, plain, errLen, errFrom, waveOffset, ltr.Mirror(plainT));
     }
+    if (tagLink) ACanvas->Font()->SetStyle(ACanvas->Font()->Style() - fsUnderline);
     // A graphic beside the text is placed by the width rendered, plus the gap kept to it.
     FLastTextWidth = text.empty() ? 0 : result.Width + 2;
     if (glyphAllowed && glyphByIndex) {
@@ -278,7 +325,7 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
     }
     FLastTextWidth = text.empty() ? 0 : textWidth;
     DrawTextEx(ACanvas, text, -1, &T, flags);
-    if (errLen > 0 && (graphic == nullptr || graphic->CellType == ctEmpty || graphic->CellType == ctValue))
+    if (errorWave)
       DrawErrorWave(this, ACanvas, text, errLen, errFrom, ACanvas->TextHeight("hg"), T);
   }
 
@@ -366,6 +413,15 @@ TSize TRivErodovOzar::MeasureCellText(TCanvas* ACanvas, int ACol, int ARow, bool
     const String plain = UntaggedText(ACol, ARow, text);
     if (plain != text) kind = CellTextKind(plain, EnableHTML);
     text = plain;
+  }
+  if (kind == 1 && URLShow() && !URLFull()) {
+    // A link the search tagged is drawn without its protocol part, as it is untagged.
+    const String plain = UntaggedText(ACol, ARow, text);
+    if (plain != text && CellTextKind(plain, EnableHTML) == 0 && IsURL(plain)) {
+      String stripped = plain;
+      StripURLProtocol(stripped);
+      text = DropLeadingCharacters(text, plain.size() - stripped.size());
+    }
   }
   const int dcol = DisplColFromReal(ACol);
   TGridDrawState state;
