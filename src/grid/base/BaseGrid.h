@@ -34,7 +34,8 @@ class TBaseGrid : public TObjStringGrid {
   // write.
   String Cells(int ACol, int ARow) const override;
   void SetCells(int ACol, int ARow, const String& Value) override;
-  // Cell by cell: merged blocks and the hidden last row see each text.
+  // Cell by cell: merged blocks and the hidden last row see each text. Texts that would give a
+  // merged block two texts write nothing (WriteLineTexts), as SetRowTexts.
   void SetColTexts(int ACol, const std::vector<String>& Texts) override;
   // A row's texts by real column, over every column of the cell store (AllColCount): a hidden
   // column is still data, and its place in the list is its real column, as Cells takes it.
@@ -332,6 +333,9 @@ class TBaseGrid : public TObjStringGrid {
   // second cell may hold. A list that would give a merged block two texts writes nothing
   // (BlockWriteKeepsValues), as other writers of many cells.
   void AssignLine(bool IsRow, int Index, TStrings* Source) override;
+  // Writes a row's texts by real column (IsRow) or a real column's texts by row, "" past the
+  // end of Texts: nothing at all when a merged block would get two texts (BlockWriteKeepsValues).
+  void WriteLineTexts(bool IsRow, int Index, const std::vector<String>& Texts);
   void Notification(TComponent* AComponent, TOperation Operation) override;
   // Invalidates a rectangle of the grid's client area; the next paint is clipped to it.
   virtual void InvalidateRect(const TRect& ARect, bool Erase);

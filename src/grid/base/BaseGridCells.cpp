@@ -83,13 +83,20 @@ void TBaseGrid::SetObjects(int ACol, int ARow, TObject* Value) {
 }
 
 void TBaseGrid::AssignLine(bool IsRow, int Index, TStrings* Source) {
+  std::vector<String> texts;
+  if (Source != nullptr)
+    for (int i = 0; i < Source->Count(); ++i) texts.push_back(Source->Strings(i));
+  WriteLineTexts(IsRow, Index, texts);
+}
+
+void TBaseGrid::WriteLineTexts(bool IsRow, int Index, const std::vector<String>& Texts) {
   const int count = IsRow ? RowListCount() : RowCount();
   std::vector<TBlockWriteCell> cells(static_cast<size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i) {
     TBlockWriteCell& cell = cells[static_cast<size_t>(i)];
     cell.Col = IsRow ? i : Index;
     cell.Row = IsRow ? Index : i;
-    if (Source != nullptr && i < Source->Count()) cell.Value = Source->Strings(i);
+    if (static_cast<size_t>(i) < Texts.size()) cell.Value = Texts[static_cast<size_t>(i)];
   }
   if (!BlockWriteKeepsValues(cells)) return;
   for (const TBlockWriteCell& cell : cells) SetCells(cell.Col, cell.Row, cell.Value);
