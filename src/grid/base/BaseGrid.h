@@ -90,7 +90,12 @@ class TBaseGrid : public TObjStringGrid {
   // Frees the slot's properties (storing the same object again changes nothing) and stores
   // Value, which the grid then owns. A cell of a merged block keeps its place in the block:
   // Value takes it over, and nil is refused there. In column 0 Value takes the row's node level.
+  // An object another cell holds already (a hidden one too) is refused: the grid would free it
+  // twice.
   void SetCellProperties(int ACol, int ARow, TCellProperties* Value);
+  // Whether any cell holds P: the cells of the store (hidden columns and cells beyond the counts
+  // among them) and those of the rows taken out of it.
+  bool HoldsProperties(const TCellProperties* P) const;
   bool HasCellProperties(int ACol, int ARow) const { return Props(ACol, ARow) != nullptr; }
   // Nothing for a cell of a merged block (its properties hold the block). A cell holding a
   // graphic is freed as SetCellProperties(nil) frees it: what the graphic stood for (a node and
@@ -269,6 +274,8 @@ class TBaseGrid : public TObjStringGrid {
   virtual String HiddenRowText(int, int) const { return String(); }
   // The properties of a cell of a row taken out of the store (ARealRow a real row), or nullptr.
   virtual const TCellProperties* HiddenRowProps(int, int) const { return nullptr; }
+  // Whether a cell of a row taken out of the store holds P.
+  virtual bool HiddenRowsHold(const TCellProperties*) const { return false; }
   // The graphic of cell (real column ACol, display row ARow) is about to be replaced by
   // SetCellGraphicObject: a grid whose graphics carry state of their own (a node's rows) lets
   // that state go first.

@@ -52,6 +52,7 @@ void TBaseGrid::SetCellProperties(int ACol, int ARow, TCellProperties* Value) {
   // would leave the block covering a cell of no block.
   const auto inBlock = [](const TCellProperties* P) { return P != nullptr && (P->CellSpanX() > 0 || P->CellSpanY() > 0); };
   if (inBlock(old) && Value == nullptr) return;
+  if (Value != nullptr && HoldsProperties(Value)) return;
   // The graphic goes out of the cell with its properties, as through SetCellGraphicObject, so
   // that what the graphic stood for (a node and the rows it hid) goes with it.
   if (old != nullptr && old->GraphicObject() != nullptr && (Value == nullptr || Value->GraphicObject() != old->GraphicObject())) {
@@ -73,6 +74,16 @@ void TBaseGrid::SetCellProperties(int ACol, int ARow, TCellProperties* Value) {
   delete old;
   SetRawCellObject(ACol, ARow, Value);
   if (dropped != nullptr) CellGraphicDropped(dropped);
+}
+
+bool TBaseGrid::HoldsProperties(const TCellProperties* P) const {
+  if (!FHasCellProps) return false;
+  int cols = 0, rows = 0;
+  StoredExtent(cols, rows);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c)
+      if (Props(c, r) == P) return true;
+  return HiddenRowsHold(P);
 }
 
 void TBaseGrid::SetObjects(int ACol, int ARow, TObject* Value) {
