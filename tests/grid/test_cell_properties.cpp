@@ -228,6 +228,41 @@ TEST(CellProperties, DisplayHooksRunBelowTheNormalRowCountOnBaseCells) {
   EXPECT_EQ(g.GetRawCellText(1, 1), "abc");
 }
 
+// A properties object the grid holds in one slot is refused for any other: held in two, it would
+// be freed twice. The holder may be a shown cell, a cell of a hidden column, of a hidden row or
+// beyond the counts; the target cell keeps what it had, and both cells are freed once.
+TEST(CellProperties, AnObjectTheGridHoldsIsRefusedForAnotherCell) {
+  struct Case {
+    const char* Name;
+    int Col, Row;  // the holder: real column, real row
+    std::function<void(TRivErodovOzar&)> Then;
+  } cases[] = {
+      {"a shown cell", 1, 1, nullptr},
+      {"a cell of a hidden column", 1, 1, [](TRivErodovOzar& G) { G.HideColumn(1); }},
+      {"a cell of a hidden row", 1, 3, [](TRivErodovOzar& G) { G.HideRow(3); }},
+      {"a cell beyond the counts", 1, 6, [](TRivErodovOzar& G) { G.SetRowCount(5); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    std::unique_ptr<TPanel> parent(New<TPanel>(nullptr));
+    auto* grid = New<TRivErodovOzar>(parent.get());
+    grid->SetColCount(4);
+    grid->SetRowCount(8);
+    TCellProperties* held = grid->GetCellProperties(k.Col, k.Row);
+    held->SetCellObject(7);
+    TCellProperties* own = grid->GetCellProperties(2, 2);
+    if (k.Then) k.Then(*grid);
+    grid->SetCellProperties(2, 2, held);
+    EXPECT_EQ(grid->GetRawCellObject(2, 2), own);
+    grid->SetCellProperties(3, 1, held);
+    EXPECT_EQ(grid->GetRawCellObject(3, 1), nullptr);
+    grid->SetObjects(3, 2, held);
+    EXPECT_EQ(grid->GetRawCellObject(3, 2), nullptr);
+    EXPECT_EQ(held->CellObject(), 7);
+    EXPECT_EQ(grid->CheckGridRules(), std::vector<String>{});
+  }
+}
+
 // Records the areas a data grid asks its window to repaint, and whole-grid repaints.
 class TRepaintRecordingGrid : public TRivErodovOzar {
  public:

@@ -524,8 +524,21 @@ TEST(CellVisuals, FixedCellsTakeTheLookUnlessTheyHaveTheirOwnColour) {
   }
 }
 
+// A grid that works out one formula: "=1+2", read without the search's tags, gives 3.
+class TFormulaGrid : public TRivErodovOzar {
+ public:
+  using TRivErodovOzar::TRivErodovOzar;
+  String GetCalculatedCellText(int ACol, int ARow) override {
+    return UntaggedCells(ACol, ARow) == "=1+2" ? "3" : Cells(ACol, ARow);
+  }
+};
+
+// Under AutoNumAlign a number aligns right and a formula by its result, also where a search
+// highlighted part of it (the formula's "=" too); without it the properties and the event decide.
 TEST(CellVisuals, AlignmentByNumbersPropertiesAndEvent) {
-  auto g = NewGrid();
+  std::unique_ptr<TRivErodovOzar> g(New<TFormulaGrid>(nullptr));
+  g->SetColCount(4);
+  g->SetRowCount(6);
   g->AutoNumAlign = true;
   const struct {
     const char* text;
@@ -534,7 +547,8 @@ TEST(CellVisuals, AlignmentByNumbersPropertiesAndEvent) {
   } cases[] = {{"12", taRightJustify, ""},        {"1.5e3", taRightJustify, ""}, {" -4 ", taRightJustify, ""},
                {"abc", taLeftJustify, ""},        {"1.2.3", taLeftJustify, ""},  {"", taLeftJustify, ""},
                {"12", taRightJustify, "2"},       {"-4", taRightJustify, "-"},   {"1.5e3", taRightJustify, "e"},
-               {"abc", taLeftJustify, "b"}};
+               {"abc", taLeftJustify, "b"},       {"=1+2", taRightJustify, ""},  {"=1+2", taRightJustify, "="},
+               {"=1+2", taRightJustify, "1"},     {"=a+b", taLeftJustify, "="}};
   for (const auto& c : cases) {
     g->SetCells(1, 1, c.text);
     if (*c.found) g->HilightInCell(false, 1, 1, c.found);

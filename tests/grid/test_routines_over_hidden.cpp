@@ -499,7 +499,8 @@ TEST(RoutinesOverHidden, RowListReachesEveryRealColumn) {
 // writes texts: the slots keep the grid's cell properties, so the merged block stays one cell
 // (emptied or written as one, a covered cell showing no old text of its own) and the check box
 // stays, its column hidden, a covered row of the block hidden, the block's base row hidden too.
-// A list that would give the block two texts writes nothing.
+// A list that would give the block two texts writes nothing, given as a list or as texts
+// (SetRowTexts, SetColTexts).
 TEST(RoutinesOverHidden, LineListsWriteTextsAndLeaveTheCellsTheirProperties) {
   const auto list = [](std::initializer_list<const char*> Items) {
     auto l = std::make_shared<TStringList>();
@@ -529,6 +530,12 @@ TEST(RoutinesOverHidden, LineListsWriteTextsAndLeaveTheCellsTheirProperties) {
       {"the block's covered column given one text", [&](TRivErodovOzar& G) { G.Cols(3)->Assign(list({"x", "y", "y"}).get()); },
        false, 3, "[x][y][y][y][][]", "y"},
       {"the block's covered column given two texts", [&](TRivErodovOzar& G) { G.Cols(3)->Assign(list({"x", "y"}).get()); },
+       false, 3, "[3:0][2:1][2:1][2:1][3:4][3:5]", "2:1"},
+      {"the block's base row given one text by SetRowTexts", [](TRivErodovOzar& G) { G.SetRowTexts(1, {"a", "b", "c", "c"}); },
+       true, 1, "[a][b][c][c][]", "c"},
+      {"the block's base row given two texts by SetRowTexts", [](TRivErodovOzar& G) { G.SetRowTexts(1, {"a", "b", "c"}); },
+       true, 1, "[r1][1:1][2:1][2:1][4:1]", "2:1"},
+      {"the block's covered column given two texts by SetColTexts", [](TRivErodovOzar& G) { G.SetColTexts(3, {"x", "y"}); },
        false, 3, "[3:0][2:1][2:1][2:1][3:4][3:5]", "2:1"},
   };
   for (const Case& k : cases) {

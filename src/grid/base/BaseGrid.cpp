@@ -82,10 +82,7 @@ void TBaseGrid::SetCells(int ACol, int ARow, const String& Value) {
   if (FHideLastRow && ARow == RowCount() - 1) UpdateHiddenLastRow();
 }
 
-void TBaseGrid::SetColTexts(int ACol, const std::vector<String>& Texts) {
-  for (int r = 0; r < RowCount(); ++r)
-    SetCells(ACol, r, static_cast<size_t>(r) < Texts.size() ? Texts[static_cast<size_t>(r)] : String());
-}
+void TBaseGrid::SetColTexts(int ACol, const std::vector<String>& Texts) { WriteLineTexts(false, ACol, Texts); }
 
 std::vector<String> TBaseGrid::RowTexts(int ARow) const {
   std::vector<String> texts;
@@ -93,10 +90,7 @@ std::vector<String> TBaseGrid::RowTexts(int ARow) const {
   return texts;
 }
 
-void TBaseGrid::SetRowTexts(int ARow, const std::vector<String>& Texts) {
-  for (int c = 0; c < AllColCount(); ++c)
-    SetCells(c, ARow, static_cast<size_t>(c) < Texts.size() ? Texts[static_cast<size_t>(c)] : String());
-}
+void TBaseGrid::SetRowTexts(int ARow, const std::vector<String>& Texts) { WriteLineTexts(true, ARow, Texts); }
 
 // A list from elsewhere brings no properties of this cell: nothing (a shorter list, a cleared
 // one) would take a block's cell out of the block, another row's would put the same properties

@@ -34,7 +34,8 @@ class TBaseGrid : public TObjStringGrid {
   // write.
   String Cells(int ACol, int ARow) const override;
   void SetCells(int ACol, int ARow, const String& Value) override;
-  // Cell by cell: merged blocks and the hidden last row see each text.
+  // Cell by cell: merged blocks and the hidden last row see each text. Texts that would give a
+  // merged block two texts write nothing (WriteLineTexts), as SetRowTexts.
   void SetColTexts(int ACol, const std::vector<String>& Texts) override;
   // A row's texts by real column, over every column of the cell store (AllColCount): a hidden
   // column is still data, and its place in the list is its real column, as Cells takes it.
@@ -89,7 +90,12 @@ class TBaseGrid : public TObjStringGrid {
   // Frees the slot's properties (storing the same object again changes nothing) and stores
   // Value, which the grid then owns. A cell of a merged block keeps its place in the block:
   // Value takes it over, and nil is refused there. In column 0 Value takes the row's node level.
+  // An object another cell holds already (a hidden one too) is refused: the grid would free it
+  // twice.
   void SetCellProperties(int ACol, int ARow, TCellProperties* Value);
+  // Whether any cell holds P: the cells of the store (hidden columns and cells beyond the counts
+  // among them) and those of the rows taken out of it.
+  bool HoldsProperties(const TCellProperties* P) const;
   bool HasCellProperties(int ACol, int ARow) const { return Props(ACol, ARow) != nullptr; }
   // Nothing for a cell of a merged block (its properties hold the block). A cell holding a
   // graphic is freed as SetCellProperties(nil) frees it: what the graphic stood for (a node and
@@ -268,6 +274,8 @@ class TBaseGrid : public TObjStringGrid {
   virtual String HiddenRowText(int, int) const { return String(); }
   // The properties of a cell of a row taken out of the store (ARealRow a real row), or nullptr.
   virtual const TCellProperties* HiddenRowProps(int, int) const { return nullptr; }
+  // Whether a cell of a row taken out of the store holds P.
+  virtual bool HiddenRowsHold(const TCellProperties*) const { return false; }
   // The graphic of cell (real column ACol, display row ARow) is about to be replaced by
   // SetCellGraphicObject: a grid whose graphics carry state of their own (a node's rows) lets
   // that state go first.
@@ -332,6 +340,9 @@ class TBaseGrid : public TObjStringGrid {
   // second cell may hold. A list that would give a merged block two texts writes nothing
   // (BlockWriteKeepsValues), as other writers of many cells.
   void AssignLine(bool IsRow, int Index, TStrings* Source) override;
+  // Writes a row's texts by real column (IsRow) or a real column's texts by row, "" past the
+  // end of Texts: nothing at all when a merged block would get two texts (BlockWriteKeepsValues).
+  void WriteLineTexts(bool IsRow, int Index, const std::vector<String>& Texts);
   void Notification(TComponent* AComponent, TOperation Operation) override;
   // Invalidates a rectangle of the grid's client area; the next paint is clipped to it.
   virtual void InvalidateRect(const TRect& ARect, bool Erase);

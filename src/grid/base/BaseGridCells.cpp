@@ -52,6 +52,7 @@ void TBaseGrid::SetCellProperties(int ACol, int ARow, TCellProperties* Value) {
   // would leave the block covering a cell of no block.
   const auto inBlock = [](const TCellProperties* P) { return P != nullptr && (P->CellSpanX() > 0 || P->CellSpanY() > 0); };
   if (inBlock(old) && Value == nullptr) return;
+  if (Value != nullptr && HoldsProperties(Value)) return;
   // The graphic goes out of the cell with its properties, as through SetCellGraphicObject, so
   // that what the graphic stood for (a node and the rows it hid) goes with it.
   if (old != nullptr && old->GraphicObject() != nullptr && (Value == nullptr || Value->GraphicObject() != old->GraphicObject())) {
@@ -75,6 +76,16 @@ void TBaseGrid::SetCellProperties(int ACol, int ARow, TCellProperties* Value) {
   if (dropped != nullptr) CellGraphicDropped(dropped);
 }
 
+bool TBaseGrid::HoldsProperties(const TCellProperties* P) const {
+  if (!FHasCellProps) return false;
+  int cols = 0, rows = 0;
+  StoredExtent(cols, rows);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c)
+      if (Props(c, r) == P) return true;
+  return HiddenRowsHold(P);
+}
+
 void TBaseGrid::SetObjects(int ACol, int ARow, TObject* Value) {
   if (ACol < 0 || ARow < 0 || Value == GetRawCellObject(ACol, ARow)) return;
   auto* props = dynamic_cast<TCellProperties*>(Value);
@@ -83,13 +94,20 @@ void TBaseGrid::SetObjects(int ACol, int ARow, TObject* Value) {
 }
 
 void TBaseGrid::AssignLine(bool IsRow, int Index, TStrings* Source) {
+  std::vector<String> texts;
+  if (Source != nullptr)
+    for (int i = 0; i < Source->Count(); ++i) texts.push_back(Source->Strings(i));
+  WriteLineTexts(IsRow, Index, texts);
+}
+
+void TBaseGrid::WriteLineTexts(bool IsRow, int Index, const std::vector<String>& Texts) {
   const int count = IsRow ? RowListCount() : RowCount();
   std::vector<TBlockWriteCell> cells(static_cast<size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i) {
     TBlockWriteCell& cell = cells[static_cast<size_t>(i)];
     cell.Col = IsRow ? i : Index;
     cell.Row = IsRow ? Index : i;
-    if (Source != nullptr && i < Source->Count()) cell.Value = Source->Strings(i);
+    if (static_cast<size_t>(i) < Texts.size()) cell.Value = Texts[static_cast<size_t>(i)];
   }
   if (!BlockWriteKeepsValues(cells)) return;
   for (const TBlockWriteCell& cell : cells) SetCells(cell.Col, cell.Row, cell.Value);

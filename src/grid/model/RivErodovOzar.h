@@ -1643,6 +1643,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SetUndoneCellText(int ACol, int ARow, const String& Value, bool CheckBox) override;
   String HiddenRowText(int ACol, int ARealRow) const override;
   const TCellProperties* HiddenRowProps(int ACol, int ARealRow) const override;
+  bool HiddenRowsHold(const TCellProperties* P) const override;
   void SetHiddenRowText(int ACol, int ARealRow, const String& Value) override;
   bool HiddenRowTagged(int ACol, int ARealRow) const override;
   void SetHiddenRowTagged(int ACol, int ARealRow, bool Tagged) override;

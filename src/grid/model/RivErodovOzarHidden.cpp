@@ -163,6 +163,13 @@ const TCellProperties* TRivErodovOzar::HiddenRowProps(int ACol, int ARealRow) co
   return item != nullptr ? dynamic_cast<const TCellProperties*>(item->Cells().Object(static_cast<size_t>(ACol))) : nullptr;
 }
 
+bool TRivErodovOzar::HiddenRowsHold(const TCellProperties* P) const {
+  for (int i = 0; i < FGridItems.Count(); ++i)
+    for (const TObject* slot : FGridItems.Items(i)->Cells().Objects)
+      if (slot == P) return true;
+  return false;
+}
+
 void TRivErodovOzar::SetHiddenRowText(int ACol, int ARealRow, const String& Value) {
   for (int i = 0; i < FGridItems.Count(); ++i)
     if (FGridItems.Items(i)->Idx() == ARealRow) FGridItems.Items(i)->Items()->Put(ACol, Value);

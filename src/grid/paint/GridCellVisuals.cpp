@@ -184,9 +184,11 @@ void TRivErodovOzar::ResolveCellAlignment(int ACol, int ARow, TAlignment& HA, TV
   VA = VAlignment;
   if (AutoNumAlign) {
     String text = Cells(ACol, ARow);
-    const bool formula = (!text.empty() && text[0] == '=') ||
-                         (text.size() > 3 && text.compare(0, 2, "|\\") == 0 && [&] {
-                           const WideString w = DecodeWideText(text);
+    // A formula whose "=" the search highlighted is still a formula.
+    const String bare = UntaggedText(ACol, ARow, text);
+    const bool formula = (!bare.empty() && bare[0] == '=') ||
+                         (bare.size() > 3 && bare.compare(0, 2, "|\\") == 0 && [&] {
+                           const WideString w = DecodeWideText(bare);
                            return !w.empty() && w[0] == u'=';
                          }());
     if (formula) text = GetCalculatedCellText(ACol, ARow);

@@ -1,5 +1,6 @@
 // Check boxes and radio buttons in cells, in every control style.
 #include <cmath>
+#include <optional>
 
 #include "classlib/Graphics.h"
 #include "classlib/StringList.h"
@@ -138,6 +139,14 @@ void TRivErodovOzar::DrawRadioGroup(TCanvas* ACanvas, TRect R, bool Upward, doub
   const TControlLook& look = *ControlLook();
   if (look.NoDisabledCheckRadioLook() || look.RadioAlwaysActive()) Disabled = false;
   if (Count <= 0) return;
+  // A group's items and captions stop at the edges of its cell: those past them are not drawn
+  // over other cells or the empty area beside and below the grid. (A lone radio button's R is
+  // its glyph's place, which the glyph overlaps.)
+  std::optional<TCanvasStateSaver> clip;
+  if (Items != nullptr) {
+    clip.emplace(ACanvas);
+    ACanvas->IntersectClipRect(R);
+  }
   if (Style == RivGrid::csTheme && !IsWinXP()) Style = RivGrid::csClassic;
   ACanvas->SetBkMode(TRANSPARENT);
   const TColor brush = ACanvas->Brush()->Color();

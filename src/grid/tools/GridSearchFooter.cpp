@@ -227,9 +227,11 @@ void TRivErodovOzar::SearchExitClick(TObject* Sender) {
   FSearchFooter->SetVisible(false);
 }
 
+// The button down highlights the matches once: what is highlighted already (typed with
+// AlwaysHighLight, or a press while down) comes out first, as when the text changes, so that
+// no tag goes inside another.
 void TRivErodovOzar::SearchHighlightClick(TObject*) {
+  UnHilightInGrid(true);
   if (FSearchPanel->HiliteButton()->Down())
     HilightInGrid(false, FSearchPanel->MatchCase()->Checked(), FSearchPanel->Edit()->Text());
-  else
-    UnHilightInGrid(true);
 }

@@ -43,8 +43,9 @@ TEST_F(GridWindow, BeginAndEndUpdateAlwaysCountAndAGridHiddenMeanwhilePaintsAgai
 }
 
 // Work the grid does under its update lock may raise (a caller's handler refusing a row change,
-// a compare that fails, a file it cannot read): the lock ends with it, and the grid paints
-// and takes updates again. The row-select view keeps its column under the lock.
+// a compare that fails, a file it cannot read, a scroll handler during a drag): the lock ends
+// with it, and the grid paints and takes updates again. The row-select view keeps its column
+// under the lock.
 TEST_F(GridWindow, TheUpdateLockEndsWhenTheWorkUnderItRaises) {
   struct Case {
     const char* Name;
@@ -74,6 +75,14 @@ TEST_F(GridWindow, TheUpdateLockEndsWhenTheWorkUnderItRaises) {
          grid->QSort();
        }},
       {"a file", [&] { grid->LoadFromCSV(::testing::TempDir() + "no such file.csv"); }},
+      {"a drag that scrolled sideways", [&] {
+         // The press keeps the left column; the move puts it back, and the handler raises.
+         const TRect cell = grid->CellRect(grid->LeftCol(), 2);
+         grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(cell.Left + 3, cell.Top + 3));
+         grid->SetLeftCol(grid->LeftCol() + 1);
+         grid->OnTopLeftChanged = [](TObject*) { throw ERivGridError("no scroll"); };
+         grid->Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(cell.Left + 4, cell.Top + 3));
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -90,6 +99,7 @@ TEST_F(GridWindow, TheUpdateLockEndsWhenTheWorkUnderItRaises) {
     }
     EXPECT_EQ(grid->UpdateCount(), 0);
     grid->OnRowChanging = nullptr;
+    grid->OnTopLeftChanged = nullptr;
     TearDown();
   }
 }

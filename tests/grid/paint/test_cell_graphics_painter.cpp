@@ -145,6 +145,32 @@ TEST_F(CellGraphicsPainter, RadioGroupChecksTheIndexOrTheCaptionMatchingTheText)
   EXPECT_EQ(checkedItem(3), -1) << "no caption matches";
 }
 
+// A radio group draws inside its cell: in the last row its later items do not spill into the
+// empty area below the grid, nor in the last column a row of items into the area beside it.
+TEST_F(CellGraphicsPainter, ARadioGroupStaysInsideItsCell) {
+  struct Case {
+    const char* Name;
+    int Dir;
+    RivGrid::TControlStyle Style;
+  } cases[] = {{"items down, classic", 0, RivGrid::csClassic},
+               {"items down, bitmaps", 0, RivGrid::csWinXP},
+               {"items across, classic", 1, RivGrid::csClassic}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    SetUp();
+    grid_->SetColCount(3);  // 240 of 300 pixels wide, 6 rows of 24: empty beside and below
+    grid_->ControlLook()->SetControlStyle(k.Style);
+    TStringList items;
+    for (const char* caption : {"Wide one", "Wide two", "Wide three", "Wide four"}) items.Add(caption);
+    grid_->AddRadio(2, 5, k.Dir, 3, &items);
+    Paint();
+    const TRect cell = grid_->CellRect(2, 5);
+    const TColor empty = At(295, 195);
+    const TRect outside = k.Dir == 0 ? Rect(cell.Left, cell.Bottom, cell.Right, 200) : Rect(cell.Right, cell.Top, 300, cell.Bottom);
+    EXPECT_EQ(CountIn(outside, empty), outside.Width() * outside.Height());
+  }
+}
+
 // A search's highlight in a text a graphic shows leaves what the graphic shows: a turned
 // text shows and measures its words without the tags, a radio group that picks its item by caption keeps it.
 TEST_F(CellGraphicsPainter, HighlightedTextsShowAsTheirGraphicsShowThem) {

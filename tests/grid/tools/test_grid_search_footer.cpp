@@ -128,6 +128,8 @@ TEST_F(GridSearchFooterPanel, TheHighlightButtonMarksEveryMatchUntilReleasedOrHi
   grid->SearchHighlightClick(panel);
   EXPECT_EQ(grid->Cells(0, 3), "<hi>An</hi>ser");
   EXPECT_EQ(grid->Cells(1, 4), "<hi>an</hi>");
+  grid->SearchHighlightClick(panel);  // pressed again while down: tagged once still
+  EXPECT_EQ(grid->Cells(0, 3), "<hi>An</hi>ser");
   panel->HiliteButton()->SetDown(false);
   grid->SearchHighlightClick(panel);
   EXPECT_EQ(grid->Cells(0, 3), "Anser");
@@ -206,8 +208,8 @@ TEST(GridSearchFooterHighlighted, ItsHighlightComesOutOfCellsThatBecameFixedMean
     }
 }
 
-// With AlwaysHighLight the typed text is highlighted at once, and pressing the button highlights
-// it a second time; letting the button up again takes every highlight out and leaves each text
+// With AlwaysHighLight the typed text is highlighted at once, and pressing the button leaves it
+// highlighted once; letting the button up again takes every highlight out and leaves each text
 // exactly as it was, angles and references included. Typed, clicked and released by messages.
 TEST_F(GridSearchFooterPanel, AlwaysHighlightedTextsComeBackExactlyAfterTheButtonIsReleased) {
   const String texts[] = {"1 < 2 x y", "a &#60; x y", "<b>x</b> &lt; x"};
@@ -216,6 +218,7 @@ TEST_F(GridSearchFooterPanel, AlwaysHighlightedTextsComeBackExactlyAfterTheButto
   KeyInput(edit, WM_CHAR, 'x');
   ASSERT_EQ(edit->Text(), "x");
   EXPECT_NE(grid->Cells(1, 1), texts[0]) << "highlighted as typed";
+  const String typed = grid->Cells(1, 1);
   TRivGridButton* button = panel->HiliteButton();
   const auto click = [&] {
     button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(5, 5));
@@ -223,6 +226,7 @@ TEST_F(GridSearchFooterPanel, AlwaysHighlightedTextsComeBackExactlyAfterTheButto
   };
   click();
   ASSERT_TRUE(button->Down());
+  EXPECT_EQ(grid->Cells(1, 1), typed) << "no second highlight";
   click();
   ASSERT_FALSE(button->Down());
   for (int r = 1; r <= 3; ++r) EXPECT_EQ(grid->Cells(1, r), texts[r - 1]) << r;
