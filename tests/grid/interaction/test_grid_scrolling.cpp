@@ -396,6 +396,44 @@ TEST(GridScrollingFooter, AWriteIntoTheHiddenLastRowRepaintsTheFooter) {
   grid->OnFooterPaint = nullptr;
 }
 
+// The footer shows the hidden last row also where the grid is not scrolled down to it: a change
+// of that row's look without a text write (a check box set, cells merged or split) shows there too.
+TEST(GridScrollingFooter, ALookChangeInTheHiddenLastRowRepaintsTheFooter) {
+  struct Case {
+    const char* what;
+    std::function<void(TRivErodovOzar*, int Last)> run;
+  };
+  const Case cases[] = {
+      {"check box set", [](TRivErodovOzar* g, int last) { g->SetCheckBoxState(1, last, true); }},
+      {"check box toggled", [](TRivErodovOzar* g, int last) { g->ToggleCheckBox(1, last); }},
+      {"merged", [](TRivErodovOzar* g, int last) { g->MergeCells(2, last, 2, 1); }},
+      {"split", [](TRivErodovOzar* g, int last) { g->SplitCells(2, last); }},
+  };
+  RealWindows::Scope scope;
+  std::unique_ptr<TForm> form(New<TForm>(nullptr));
+  form->SetBounds(100, 100, 520, 300);
+  TRivErodovOzar* grid = New<TRivErodovOzar>(form.get());
+  grid->SetParent(form.get());
+  grid->SetBounds(0, 0, 500, 260);
+  grid->SetColCount(4);
+  grid->SetRowCount(40);
+  grid->AddCheckBox(1, grid->RowCount() - 1, false, false);
+  form->Show();
+  grid->FloatingFooter()->SetFooterStyle(fsFixedLastRow);
+  grid->FloatingFooter()->SetVisible(true);
+  RealWindows::Settle();
+  std::vector<int> painted;
+  grid->OnFooterPaint = [&](TObject*, int ACol, TCanvas*, TRect) { painted.push_back(ACol); };
+  for (const Case& k : cases) {
+    RealWindows::Settle();
+    painted.clear();
+    k.run(grid, grid->RowCount() - 1);
+    RealWindows::Settle();
+    EXPECT_FALSE(painted.empty()) << k.what;
+  }
+  grid->OnFooterPaint = nullptr;
+}
+
 // Switching proportional bars on or off shows the bar in the units its thumb is read in at
 // once: a thumb dragged next lands where the bar shows it.
 TEST(GridScrollingFooter, SwitchingProportionalBarsShowsTheBarInItsNewUnits) {
