@@ -75,7 +75,11 @@ void TBaseGrid::SetCells(int ACol, int ARow, const String& Value) {
     // A block whose base row is hidden keeps its text there.
     SetBlockStoredText(base.X, base.Y, Value);
     CellTextChanged(base.X, base.Y);
-    if (Parent() != nullptr) RepaintCell(DisplColFromReal(ACol), ARow);
+    // RepaintCell runs the hidden last row's hook itself: once per write.
+    if (Parent() != nullptr) {
+      RepaintCell(DisplColFromReal(ACol), ARow);
+      return;
+    }
   } else {
     TStringGrid::SetCells(ACol, ARow, Value);
   }

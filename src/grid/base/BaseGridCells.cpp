@@ -624,6 +624,10 @@ TPoint TBaseGrid::CellSize(int ACol, int ARow) const {
 
 void TBaseGrid::RepaintCell(int ACol, int ARow) {
   if (HandleAllocated()) InvalidateRect(CellRect(ACol, ARow), true);
+  // The hidden last row is shown elsewhere (the grid's footer), also while the grid is not
+  // scrolled down to it: a change of its look that writes no text (a check box, a merge or a
+  // split) goes through the same hook as a write.
+  if (FHideLastRow && ARow == RowCount() - 1) UpdateHiddenLastRow();
 }
 
 void TBaseGrid::InvalidateRect(const TRect& ARect, bool) {

@@ -968,6 +968,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TFindParams FooterFindParams(TFindParams Base);
   bool LastRowInView() const;
   int LastRowBottom() const;
+  TRect LastRowRect() const;
   void SetSearchEditColor(TColor Value);
   void SearchFooterStep(bool Forward);
   std::unique_ptr<TFilter> FFilter;

@@ -102,14 +102,20 @@ void TRivErodovOzar::UpdateSearchFooter() {
   if (s.Visible()) ScrollClearOfSearchFooter();
 }
 
-// Only a last row on screen can be covered: one further down is scrolled to by the keys.
+// Only a last row on screen can be covered: one further down is scrolled to by the keys. Where
+// the rows in view fill the client exactly, the row after them is not on screen either.
 bool TRivErodovOzar::LastRowInView() const {
-  return RowCount() > 0 && TopRow() + VisibleRowCount() >= RowCount() - 1;
+  if (RowCount() <= 0 || TopRow() + VisibleRowCount() < RowCount() - 1) return false;
+  const TRect last = LastRowRect();
+  return last.Bottom > last.Top;
 }
 
-int TRivErodovOzar::LastRowBottom() const {
-  const TRect last = CellRect(0, RowCount() - 1);
-  return last.Bottom;
+int TRivErodovOzar::LastRowBottom() const { return LastRowRect().Bottom; }
+
+// The last row where the view shows it, in a column that is in view: column 0 is scrolled off
+// in a grid without fixed columns.
+TRect TRivErodovOzar::LastRowRect() const {
+  return CellRect(FixedCols() > 0 ? 0 : LeftCol(), RowCount() - 1);
 }
 
 // The floating footer, when it shows too, stands above the search footer.

@@ -11,6 +11,7 @@
 #include "grid/paint/FloatingFooter.h"
 #include "grid/interaction/GridInteractionTypes.h"
 #include "grid/paint/HTMLHintWindow.h"
+#include "grid/tools/SearchPanel.h"
 #include "support/RealWindows.h"
 
 namespace {
@@ -393,6 +394,66 @@ TEST(GridScrollingFooter, AWriteIntoTheHiddenLastRowRepaintsTheFooter) {
   RealWindows::Settle();
   EXPECT_FALSE(painted.empty()) << "the footer shows the written row";
   grid->EndUpdate();
+  grid->OnFooterPaint = nullptr;
+}
+
+// With the search footer shown, the bar's line-down stops once the last row stands clear above
+// the footer. Where the rows in view fill the client exactly, the last row is just out of view:
+// it is not clear, and the line-down still brings it up above the footer. (Every height over
+// two rows, so that one of them fills the client exactly whatever the row heights.) Without
+// fixed columns and scrolled to the right, column 0 is out of view, the last row is not.
+TEST_F(GridScrollingTest, LineDownBringsTheLastRowAboveTheSearchFooterWhereTheRowsFillTheClient) {
+  grid->SetColCount(20);
+  grid->SearchFooter()->SetVisible(true);
+  for (bool scrolledRight : {false, true}) {
+    grid->SetFixedCols(scrolledRight ? 0 : 1);
+    for (int h = 330; h < 330 + 2 * (grid->RowHeights(1) + grid->GridLineWidth()); ++h) {
+      grid->SetBounds(0, 0, 600, h);
+      grid->SetTopRow(1);
+      grid->SetLeftCol(scrolledRight ? 5 : grid->FixedCols());
+      for (int i = 0; i < 60; ++i) grid->Perform(WM_VSCROLL, Code(SB_LINEDOWN), 0);
+      const TRect last = grid->CellRect(grid->LeftCol(), grid->RowCount() - 1);
+      EXPECT_GT(last.Bottom, last.Top) << "the last row in view at height " << h << ", " << scrolledRight;
+      EXPECT_LE(last.Bottom, grid->ClientHeight() - grid->SearchPanel()->Height() + 2) << h << ", " << scrolledRight;
+    }
+  }
+}
+
+// The footer shows the hidden last row also where the grid is not scrolled down to it: a change
+// of that row's look without a text write (a check box set, cells merged or split) shows there too.
+TEST(GridScrollingFooter, ALookChangeInTheHiddenLastRowRepaintsTheFooter) {
+  struct Case {
+    const char* what;
+    std::function<void(TRivErodovOzar*, int Last)> run;
+  };
+  const Case cases[] = {
+      {"check box set", [](TRivErodovOzar* g, int last) { g->SetCheckBoxState(1, last, true); }},
+      {"check box toggled", [](TRivErodovOzar* g, int last) { g->ToggleCheckBox(1, last); }},
+      {"merged", [](TRivErodovOzar* g, int last) { g->MergeCells(2, last, 2, 1); }},
+      {"split", [](TRivErodovOzar* g, int last) { g->SplitCells(2, last); }},
+  };
+  RealWindows::Scope scope;
+  std::unique_ptr<TForm> form(New<TForm>(nullptr));
+  form->SetBounds(100, 100, 520, 300);
+  TRivErodovOzar* grid = New<TRivErodovOzar>(form.get());
+  grid->SetParent(form.get());
+  grid->SetBounds(0, 0, 500, 260);
+  grid->SetColCount(4);
+  grid->SetRowCount(40);
+  grid->AddCheckBox(1, grid->RowCount() - 1, false, false);
+  form->Show();
+  grid->FloatingFooter()->SetFooterStyle(fsFixedLastRow);
+  grid->FloatingFooter()->SetVisible(true);
+  RealWindows::Settle();
+  std::vector<int> painted;
+  grid->OnFooterPaint = [&](TObject*, int ACol, TCanvas*, TRect) { painted.push_back(ACol); };
+  for (const Case& k : cases) {
+    RealWindows::Settle();
+    painted.clear();
+    k.run(grid, grid->RowCount() - 1);
+    RealWindows::Settle();
+    EXPECT_FALSE(painted.empty()) << k.what;
+  }
   grid->OnFooterPaint = nullptr;
 }
 
