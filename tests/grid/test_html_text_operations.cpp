@@ -226,6 +226,44 @@ TEST(HTMLTextOperations, MatchesLeaveEntitiesWhole) {
   }
 }
 
+// In a text with mark-up a "<" with no ">" after it ends what shows, and a broken tag ("</<e>")
+// runs to its ">": a highlight or mark finds only what shows, the tagged text shows that with
+// the tags around the matches, and taking them out (or reading the text as it was) gives back
+// exactly the text, also where a "<e>" stands inside such a tag.
+TEST(HTMLTextOperations, AnglesThatCloseNoTagInMarkUp) {
+  auto shown = [](const String& Html) {
+    TBitmap bmp(600, 40);
+    THTMLRenderResult result;
+    RenderHTMLText(bmp.Canvas(), Html, Rect(0, 0, 600, 40), THTMLRenderParams(), result);
+    return result.PlainText;
+  };
+  const struct {
+    const char* Text;
+    const char* Search;
+    int Matches;
+  } cases[] = {
+      {"</;", ";", 0},         {"</", "/", 0},        {"a</b;", ";", 0},         {"a</b;", "a", 1},
+      {"<b>x</b><;", ";", 0},  {"</ x;", "x", 0},     {"<b>x</b>y<e", "y", 1},   {"x</<e>y", "y", 1},
+      {"</<e><", "<", 0},      {"<e<e></", "<", 0},   {"<b>a</b>&#60;b</x", "b", 1},
+      {"<i>a</i><a x=\"&#60;\">a</a>", "a", 2},
+  };
+  for (const auto& c : cases)
+    for (const char* tag : {"hi", "e"}) {
+      SCOPED_TRACE(String(c.Text) + " / " + c.Search + " / " + tag);
+      const String hilit = HilightInHTML(c.Text, c.Search, tag, false, false);
+      EXPECT_EQ(shown(hilit), shown(c.Text)) << hilit;
+      if (c.Matches == 0) {
+        EXPECT_EQ(hilit, c.Text);
+        continue;
+      }
+      int opened = 0;
+      for (size_t at = hilit.find("<" + String(tag) + ">"); at != String::npos; at = hilit.find("<" + String(tag) + ">", at + 1)) ++opened;
+      EXPECT_EQ(opened, c.Matches) << hilit;
+      EXPECT_EQ(UnHilightInHTML(hilit, tag), c.Text) << hilit;
+      EXPECT_EQ(WithoutHighlights(hilit), c.Text) << hilit;
+    }
+}
+
 // Highlights and marks put in over and over (each pass for another text, or the same one) come
 // out again with one removal of each tag, in any order, and give back exactly the text before;
 // a pass over a text that holds them already still finds angles written in it.

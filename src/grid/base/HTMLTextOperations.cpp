@@ -66,18 +66,14 @@ bool TagStartAt(const String& S, size_t At) {
   return S[At] == '<' && (std::isalpha(static_cast<unsigned char>(next)) || next == '/' || next == '!');
 }
 
-// EscapeAngles undone in the text between the tags.
+// EscapeAngles undone. A highlighted text escaped every reference it held, in its text and inside
+// its mark-up alike (EscapeMarkUpText), so every reference loses one escape wherever it stands.
 String UnescapeAngles(const String& S) {
   String result;
   result.reserve(S.size());
   for (size_t i = 0; i < S.size();) {
     size_t length = 0, zeros = 0;
-    if (TagStartAt(S, i)) {
-      const size_t gt = S.find('>', i);
-      const size_t end = gt == String::npos ? S.size() : gt + 1;
-      result.append(S, i, end - i);
-      i = end;
-    } else if (const char angle = AngleReferenceAt(S, i, length, zeros)) {
+    if (const char angle = AngleReferenceAt(S, i, length, zeros)) {
       result += zeros == 0 ? String(1, angle) : "&#" + String(zeros - 1, '0') + (angle == '<' ? "60;" : "62;");
       i += length;
     } else {
@@ -105,6 +101,45 @@ bool MarkingTagAt(const String& S, size_t At, const String& Tag) {
     for (const String& form : {"<" + tag + ">", "</" + tag + ">"})
       if (At + form.size() <= S.size() && UpperCase(S.substr(At, form.size())) == form) return true;
   return false;
+}
+
+// A text with mark-up escaped as a highlight needs it. A tag ("<" and a letter, "/" or "!" up to
+// the next ">") stays a tag, with what it holds escaped: a "<e>" inside a broken tag such as
+// "</<e>" is no tag the removal may take out. A "<" with no ">" after it ends what the renderer
+// shows: the rest is mark-up too, escaped the same way behind its "<", so that no tag goes in
+// there and nothing hidden there is found. Every other angle, a highlight or mark tag of the
+// text's own among them, is text and escaped whole.
+String EscapeMarkUpText(const String& S, const String& Tag) {
+  String result;
+  size_t from = 0;
+  for (size_t i = 0; i < S.size(); ++i) {
+    if (S[i] != '<') continue;
+    const size_t gt = S.find('>', i);
+    const bool tail = gt == String::npos;
+    if (!tail && (!TagStartAt(S, i) || MarkingTagAt(S, i, Tag))) continue;
+    const size_t end = tail ? S.size() : gt;
+    result += EscapeAngles(S.substr(from, i - from)) + "<" + EscapeAngles(S.substr(i + 1, end - i - 1));
+    if (tail) return result;
+    result += '>';
+    from = gt + 1;
+    i = gt;
+  }
+  return result + EscapeAngles(S.substr(from));
+}
+
+// The text a highlighted or escaped text shows: its raw "<" start mark-up only, which runs to the
+// next ">", or to the end when there is none.
+String ShownOfEscaped(const String& S) {
+  String result;
+  for (size_t i = 0; i < S.size(); ++i) {
+    if (S[i] != '<') {
+      result += S[i];
+      continue;
+    }
+    i = S.find('>', i);
+    if (i == String::npos) break;
+  }
+  return result;
 }
 
 // The length of the entity or character reference ("&amp;", "&#60;") that starts at At; 0 when
@@ -329,7 +364,6 @@ String HilightInHTML(const String& Html, const String& Search, const String& Tag
 
 String HilightInHTML(const String& Html, const String& Search, const String& Tag, bool CaseSensitive, bool Tagged) {
   String html = Html, search = Search;
-  String visible = StripHTMLTags(html);
   if (Tagged) {
     search = EscapeAngles(search);
   } else if (CellTextKind(html, true) != 1) {
@@ -337,26 +371,17 @@ String HilightInHTML(const String& Html, const String& Search, const String& Tag
     // the user's ("a < b x > y" shows whole), searched as text.
     if (html.find_first_of("<>&") != String::npos) {
       html = EscapeAngles(html);
-      visible = html;
       search = EscapeAngles(search);
     }
-  } else if (visible.find_first_of("<>") != String::npos || HasAngleReference(html) || HoldsMarkingTag(html, Tag)) {
+  } else if (const String visible = StripHTMLTags(html); visible.find_first_of("<>") != String::npos ||
+                                                          HasAngleReference(html) || HoldsMarkingTag(html, Tag)) {
     // Escape "<" and ">" in the text parts only, so the tags and their formatting stay. A
     // highlight or mark tag the text holds of its own is text here: taking the new tags out
     // again must not take it too.
-    String escaped;
-    size_t from = 0;
-    for (size_t i = 0; i < html.size(); ++i) {
-      size_t gt = TagStartAt(html, i) && !MarkingTagAt(html, i, Tag) ? html.find('>', i) : String::npos;
-      if (gt == String::npos) continue;
-      escaped += EscapeAngles(html.substr(from, i - from)) + html.substr(i, gt + 1 - i);
-      from = gt + 1;
-      i = gt;
-    }
-    html = escaped + EscapeAngles(html.substr(from));
-    visible = StripHTMLTags(html);
+    html = EscapeMarkUpText(html, Tag);
     search = EscapeAngles(search);
   }
+  const String visible = ShownOfEscaped(html);
   // A text without a match stays as it was: its angles are escaped only around a tag put in.
   if (search.empty()) return Html;
   // One search over the whole visible text and one walk over the mark-up, so that a long text
@@ -467,7 +492,8 @@ String MapHighlightedTextRuns(const String& Html, const std::function<String(con
   for (size_t i = 0; i < Html.size();) {
     size_t length = 0, zeros = 0;
     size_t end = i;
-    if (TagStartAt(Html, i)) {
+    // Every "<" a highlighted text holds starts mark-up: its own angles are escaped.
+    if (Html[i] == '<') {
       const size_t gt = Html.find('>', i);
       end = gt == String::npos ? Html.size() : gt + 1;
     } else if (AngleReferenceAt(Html, i, length, zeros)) {

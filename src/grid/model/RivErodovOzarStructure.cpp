@@ -349,6 +349,26 @@ void TRivErodovOzar::AddRow() {
   }
 }
 
+// A contracted node of span 0 reaches to the next node row: that row removed, it reaches on to
+// the node after it or the end, and stays closed over the rows it now reaches too.
+std::vector<std::pair<int, int>> TRivErodovOzar::SpanZeroNodesReaching(const std::vector<int>& Gone) {
+  std::vector<std::pair<int, int>> reaching;
+  if (FNumNodes == 0) return reaching;
+  const auto after = [&Gone](int Real, bool Inclusive) {
+    const auto at = Inclusive ? std::upper_bound(Gone.begin(), Gone.end(), Real) : std::lower_bound(Gone.begin(), Gone.end(), Real);
+    return Real - static_cast<int>(at - Gone.begin());
+  };
+  for (int d = 0; d < RowCount(); ++d) {
+    const TCellGraphic* g = NodeGraphic(d);
+    const int real = RealRowIndex(d);
+    if (g == nullptr || !g->CellBoolean || g->CellIndex > 0 || std::binary_search(Gone.begin(), Gone.end(), real)) continue;
+    const int next = NextNodeRow(d);
+    if (next >= RowCount() || !std::binary_search(Gone.begin(), Gone.end(), RealRowIndex(next))) continue;
+    reaching.emplace_back(after(real, false), after(NodeLastRealRow(d), true));
+  }
+  return reaching;
+}
+
 void TRivErodovOzar::RemoveRows(int RowIndex, int RCount) {
   if (RowIndex > RowCount() || RowIndex < 0 || RCount <= 0) return;
   // The grid keeps at least one row, as the row count does.
@@ -360,25 +380,9 @@ void TRivErodovOzar::RemoveRows(int RowIndex, int RCount) {
   TBlockKeeper blocks(this);
   // Controls and undo steps of the removed rows go with them; those below move up.
   const std::vector<int> gone = RealRowsOfRun(RowIndex, RCount);
-  // A contracted node of span 0 reaches to the next node row: that row removed, it reaches on
-  // to the node after it or the end, and stays closed over the rows it now reaches too. Each
-  // such node by its real row, and the last real row it reached, as they stand once the rows
-  // are gone.
-  std::vector<std::pair<int, int>> reaching;
-  if (FNumNodes > 0) {
-    const auto after = [&gone](int Real, bool Inclusive) {
-      const auto at = Inclusive ? std::upper_bound(gone.begin(), gone.end(), Real) : std::lower_bound(gone.begin(), gone.end(), Real);
-      return Real - static_cast<int>(at - gone.begin());
-    };
-    for (int d = 0; d < RowCount(); ++d) {
-      const TCellGraphic* g = NodeGraphic(d);
-      const int real = RealRowIndex(d);
-      if (g == nullptr || !g->CellBoolean || g->CellIndex > 0 || std::binary_search(gone.begin(), gone.end(), real)) continue;
-      const int next = NextNodeRow(d);
-      if (next >= RowCount() || !std::binary_search(gone.begin(), gone.end(), RealRowIndex(next))) continue;
-      reaching.emplace_back(after(real, false), after(NodeLastRealRow(d), true));
-    }
-  }
+  // A contracted node of span 0 whose next node row goes, by its real row and the last real
+  // row it reached, as they stand once the rows are gone.
+  const std::vector<std::pair<int, int>> reaching = SpanZeroNodesReaching(gone);
   RealRowsRemoved(gone);
   FreeRowProperties(RowIndex, RowIndex + RCount - 1);
   const int topRow = TopRow();
@@ -444,25 +448,9 @@ void TRivErodovOzar::RemoveRowsCore(int RowIndex, int RCount, bool ShiftHidden) 
   if (ShiftHidden) blocks.emplace(this);
   // Real rows change only when rows go for good: then the controls below move up.
   const std::vector<int> gone = ShiftHidden ? RealRowsOfRun(RowIndex, RCount) : std::vector<int>();
-  // A contracted node of span 0 reaches to the next node row: that row removed, it reaches on
-  // to the node after it or the end, and stays closed over the rows it now reaches too. Each
-  // such node by its real row, and the last real row it reached, as they stand once the rows
-  // are gone.
-  std::vector<std::pair<int, int>> reaching;
-  if (ShiftHidden && FNumNodes > 0) {
-    const auto after = [&gone](int Real, bool Inclusive) {
-      const auto at = Inclusive ? std::upper_bound(gone.begin(), gone.end(), Real) : std::lower_bound(gone.begin(), gone.end(), Real);
-      return Real - static_cast<int>(at - gone.begin());
-    };
-    for (int d = 0; d < RowCount(); ++d) {
-      const TCellGraphic* g = NodeGraphic(d);
-      const int real = RealRowIndex(d);
-      if (g == nullptr || !g->CellBoolean || g->CellIndex > 0 || std::binary_search(gone.begin(), gone.end(), real)) continue;
-      const int next = NextNodeRow(d);
-      if (next >= RowCount() || !std::binary_search(gone.begin(), gone.end(), RealRowIndex(next))) continue;
-      reaching.emplace_back(after(real, false), after(NodeLastRealRow(d), true));
-    }
-  }
+  // A contracted node of span 0 whose next node row goes, by its real row and the last real
+  // row it reached, as they stand once the rows are gone.
+  const std::vector<std::pair<int, int>> reaching = ShiftHidden ? SpanZeroNodesReaching(gone) : std::vector<std::pair<int, int>>();
   if (ShiftHidden) RealRowsRemoved(gone);
   const int topRow = TopRow();
   const int row = Row();
@@ -513,25 +501,6 @@ void TRivErodovOzar::RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden
   if (ShiftHidden) blocks.emplace(this);
   // Rows that go for good take their undo steps and controls along, as RemoveRows does.
   const std::vector<int> gone = ShiftHidden ? RealRowsOfRun(RowIndex, RCount) : std::vector<int>();
-  // A contracted node of span 0 reaches to the next node row: that row removed, it reaches on
-  // to the node after it or the end, and stays closed over the rows it now reaches too. Each
-  // such node by its real row, and the last real row it reached, as they stand once the rows
-  // are gone.
-  std::vector<std::pair<int, int>> reaching;
-  if (ShiftHidden && FNumNodes > 0) {
-    const auto after = [&gone](int Real, bool Inclusive) {
-      const auto at = Inclusive ? std::upper_bound(gone.begin(), gone.end(), Real) : std::lower_bound(gone.begin(), gone.end(), Real);
-      return Real - static_cast<int>(at - gone.begin());
-    };
-    for (int d = 0; d < RowCount(); ++d) {
-      const TCellGraphic* g = NodeGraphic(d);
-      const int real = RealRowIndex(d);
-      if (g == nullptr || !g->CellBoolean || g->CellIndex > 0 || std::binary_search(gone.begin(), gone.end(), real)) continue;
-      const int next = NextNodeRow(d);
-      if (next >= RowCount() || !std::binary_search(gone.begin(), gone.end(), RealRowIndex(next))) continue;
-      reaching.emplace_back(after(real, false), after(NodeLastRealRow(d), true));
-    }
-  }
   if (ShiftHidden) RealRowsRemoved(gone);
   const int row = Row();
   const int topRow = TopRow();
