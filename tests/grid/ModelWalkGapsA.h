@@ -16,8 +16,8 @@
 //     whose hooks (ColumnMoved with HandleColumnMoved, RowMoved with HandleRowMoved) then do
 //     what the grid's MoveColumn and MoveRow do: the same model, the same refusals
 //   drops: TGridDropTarget::DropFiles of a CSV file the grid was saved to, dropped on a cell of
-//     the cleared grid: read as LoadFromCSV reads it (with no merged block standing: the drop
-//     replaces the normal cells with their blocks, which the model does not follow)
+//     the cleared grid: read as LoadFromCSV reads it (a merged block standing at the save, but
+//     none over hidden rows: the clear would keep it for the drop, not followed yet)
 //   the drop-down's own column grid: TRivColGrid::FillGrid from random items, over columns and
 //     rows hidden and a merged block, its rules checked
 #pragma once
@@ -316,10 +316,10 @@ std::string GapsAStep(W& w, std::ostringstream& Name, int Which) {
     }
   }
   switch (w.Pick(8)) {
-    // the CSV round trip leaves out a fixed footer row set by hand (MeetsFooter); a dropped
-    // file replaces the normal cells with their blocks, which the model does not follow yet:
-    // no block stands at the drop
-    case 0: return w.FooterIn == 2 || w.M.Bc >= 0 ? "" : w.TextRoundTrip(Name, 3);
+    // the CSV round trip leaves out a fixed footer row set by hand (MeetsFooter); a block
+    // stands at the save, gone with the clear before the drop, but not over hidden rows: the
+    // clear keeps such a block, which the model does not follow through the drop yet
+    case 0: return w.FooterIn == 2 || (w.M.Bc >= 0 && !w.M.Store.empty()) ? "" : w.TextRoundTrip(Name, 3);
     case 1: return ColGridFillStep(w, Name);
     default: return PlatformMoveStep(w, Name);
   }

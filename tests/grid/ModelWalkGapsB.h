@@ -16,9 +16,9 @@
 //     showed (tagged and covered cells too), ended by the routine (MODELWALK_EDITOR_ENDS=1, as
 //     for HideSpecialEditor)
 //   EndCellControlEdit and CellControlComboSelect: a cell whose mark-up holds an edit or a
-//     combo control (the combo's highlighted now and then), the control's editor opened, its
-//     value changed and the edit ended by the routine or by the focus going; the combo's choice
-//     reported; the cell compared at once, then a plain text written over it
+//     combo control (highlighted now and then), the control's editor opened, its value changed
+//     and the edit ended by the routine, by the focus going or by Enter typed on the editor;
+//     the combo's choice reported; the cell compared at once, then a plain text written over it
 //   SetNodeSpan on a contracted node: a shorter span shows the rows it gives up, a longer one
 //     hides the rows it takes on; a contracted node of span 0 (it reaches to the next node)
 //     whose reach grows when the next node is removed (with MODELWALK_ZERO_SPAN=1 only: the
@@ -331,14 +331,14 @@ std::string CellControlStep(W& w, std::ostringstream& Name) {
   const int c = g.RealColIndex(dc);
   const bool combo = w.Pick(2) == 0;
   // The tags left in stay away from the cell: it is highlighted here, on its own.
-  const bool tagged = w.TagsIn.empty() && w.Pick(2) == 0 && combo;
+  const bool tagged = w.TagsIn.empty() && w.Pick(2) == 0;
   const String lead = w.Text(), old = w.Text(), value = w.Text();
   const String first = lead + " <CONTROL TYPE=\"" + (combo ? "COMBO" : "EDIT") + "\" ID=\"k\" WIDTH=\"40\" VALUE=\"" + old + "\">";
   // the control's new value written into the mark-up, as the grid's mark-up writer gives it
   String written = first;
   if (!SetHTMLControlValue(written, "k", value)) ADD_FAILURE() << "no control in " << first;
-  const int end = w.Pick(2);
-  static const char* const endNames[] = {"EndCellControlEdit", "the focus going"};
+  const int end = w.Pick(3);
+  static const char* const endNames[] = {"EndCellControlEdit", "the focus going", "Enter"};
   Name << (combo ? "combo" : "edit") << " control at (" << dc << "," << r << ")" << (m.Covered(c, r) ? " covered" : "")
        << (tagged ? " highlighted" : "") << ", '" << old << "' to '" << value << "' by " << endNames[end];
   if (!EnterCell(g, dc, r)) return Name.str() + " (not reached)";
@@ -369,8 +369,17 @@ std::string CellControlStep(W& w, std::ostringstream& Name) {
   TWinControl* editor = combo ? static_cast<TWinControl*>(g.ControlCombo()) : g.ControlEdit();
   const String again = w.Text();
   if (!g.ControlEditing() || editor == nullptr) {
-    // Now and then the edit control of a cell finds no place to open at (not followed here):
-    // the cell gets a plain text again.
+    // Now and then the edit control of a cell finds no place to open at (a row too low to
+    // show it; not followed here): the cell gets a plain text again. The highlight is no
+    // reason: the control opens highlighted wherever it opens without the highlight.
+    if (tagged && !combo) {
+      g.UnHilightInCell(c, r);
+      g.ActivateHTMLControl(dc, r, "");
+      if (g.ControlEditing()) {
+        ADD_FAILURE() << Name.str() << ": the control opens only once the highlight is out";
+        g.EndCellControlEdit(nullptr);
+      }
+    }
     Name << " (no control editor), then '" << again << "'";
     g.SetCells(c, r, again);
     ModelWrite(m, c, r, again);
@@ -387,10 +396,15 @@ std::string CellControlStep(W& w, std::ostringstream& Name) {
   } else {
     g.ControlEdit()->SetText(value);
   }
-  if (end == 0)
+  if (end == 0) {
     g.EndCellControlEdit(editor);
-  else
+  } else if (end == 1) {
     EditorStage::Get().Park->SetFocus();
+  } else {
+    // typed on the editor, which has the focus: the edit ends and the grid takes the focus
+    GapsKey(editor, VK_RETURN, '\r');
+    if (!g.Focused()) ADD_FAILURE() << Name.str() << ": the grid has not the focus after Enter";
+  }
   if (g.ControlEditing() || editor->Visible()) ADD_FAILURE() << Name.str() << ": the control editor stays";
   ModelWrite(m, c, r, written);
   if (tagged) {

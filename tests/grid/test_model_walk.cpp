@@ -1864,6 +1864,10 @@ class Walk {
     // The rows still hidden (by hand, by a filter, under a node in such a row) go as the load
     // starts.
     ClearModel();
+    // The clear takes a block over shown rows only with its cells (the round trips other than
+    // the drop split it first, and the drop is made with no row hidden under a block).
+    M.Bc = -1;
+    M.BIds.clear();
     DropHiddenForLoad();
     // The loads set the count read. Under the floating footer's row the text format reads take
     // that row, its marks and its undo steps to the new last row and cut the data rows above it;

@@ -1937,12 +1937,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TRect FillRange(bool DoFixed) const;
   // Raises ERivGridError when a block write would lose values under a merged block.
   void RequireBlockKeepsValues(const std::vector<TBlockWriteCell>& Cells) const;
-  // Whether a load that replaces the cells empties this cell (real column) before its fields
-  // arrive: the normal cells go, with their blocks.
-  bool EmptiedByReplace(int ACol, int ARow) const {
-    return ACol >= FixedCols() && ACol <= AllColCount() - FixedRightCols() - 1 && ARow >= FixedRows() &&
-           ARow <= RowCount() - FixedFooters() - 1;
-  }
+  // Whether a load that replaces the cells empties this cell (real column, display row) before
+  // its fields arrive, so that what it held weighs nothing: the normal cells go with the blocks
+  // wholly among them. A block reaching past them stands, one cell still: the fields its cells
+  // take are weighed as over any block.
+  bool EmptiedByReplace(int ACol, int ARow) const;
   void FillCells(bool DoFixed, const std::function<String(int, int)>& Text);
   TGridRect FOldSelection;
   bool FSelHidden = false;

@@ -169,6 +169,20 @@ void TRivErodovOzar::ClearNormalCells() {
   ClearCellRect(FixedCols(), FixedRows(), AllColCount() - FFixedRightCols - 1, RowCount() - FFixedFooters - 1, false);
 }
 
+// The range of ClearNormalCells as a whole load will see it, its hidden rows gone (the header
+// rows a filter level lowered standing again); a block goes only when it lies wholly inside.
+bool TRivErodovOzar::EmptiedByReplace(int ACol, int ARow) const {
+  const auto normal = [this](int C, int R) {
+    return C >= FixedCols() && C <= AllColCount() - FFixedRightCols - 1 && R >= FixedRowsOfWholeLoad() &&
+           R <= RowCount() - FFixedFooters - 1;
+  };
+  if (!normal(ACol, ARow)) return false;
+  if (FMergeCount <= 0 || !IsMergedCell(ACol, ARow)) return true;
+  const TPoint base = BaseCell(ACol, ARow);
+  const TPoint span = CellSpan(base.X, base.Y);
+  return normal(base.X, base.Y) && normal(base.X + span.X, base.Y + span.Y);
+}
+
 void TRivErodovOzar::Clear() {
   if (FNumNodes > 0) RemoveAllNodes();
   if (RowCount() > 0 && ColCount() > 0) ClearCellRect(0, 0, AllColCount() - 1, RowCount() - 1, false);

@@ -481,6 +481,49 @@ TEST(MergedTarget, AMoveKeepsTheValueABlockTookFromTheDrop) {
 
 namespace {
 
+// A block reaching past the normal cells (into the header column or row, or the right fixed
+// column) is not emptied by the replace: it stands, one cell, and the fields its cells take from
+// the file must be one value, or the drop is refused with the grid as it was.
+TEST(MergedTarget, ADroppedFileKeepsEveryValueOfABlockReachingPastTheNormalCells) {
+  struct Case {
+    const char* Name;
+    int Col, Row, SpanX, SpanY;
+    const char* Two;  // fields the block's cells take: two values
+    const char* One;  // the same with one value; the block shows it
+  };
+  const Case cases[] = {
+      {"header column", 0, 2, 2, 1, "a,b,c,d,e,f\r\ng,h,i,j,k,l\r\nm,n,o,p,q,r\r\n", "a,b,c,d,e,f\r\ng,h,i,j,k,l\r\nn,n,o,p,q,r\r\n"},
+      {"header row", 2, 0, 1, 2, "a,b,c,d,e,f\r\ng,h,i,j,k,l\r\n", "a,b,i,d,e,f\r\ng,h,i,j,k,l\r\n"},
+      {"right fixed column", 4, 1, 2, 1, "a,b,c,d,e,f\r\ng,h,i,j,k,l\r\n", "a,b,c,d,e,f\r\ng,h,i,j,l,l\r\n"},
+  };
+  for (const Case& k : cases) {
+    for (const bool one : {false, true}) {
+      SCOPED_TRACE(std::string(k.Name) + (one ? ", one value" : ", two values"));
+      auto grid = BlockGrid();
+      grid->SplitCells(2, 2);
+      grid->SetFixedRightCols(1);
+      grid->MergeCells(k.Col, k.Row, k.SpanX, k.SpanY);
+      grid->SetCells(k.Col, k.Row, "B");
+      const String before = Picture(*grid);
+      const String path = TempPath(".csv");
+      WriteBytes(path, one ? k.One : k.Two);
+      TStringList files;
+      files.Add(path);
+      if (one) {
+        grid->OleDropTargetObject()->DropFiles(At(*grid, 1, 1), &files);
+        EXPECT_TRUE(grid->IsMergedCell(k.Col + k.SpanX - 1, k.Row + k.SpanY - 1));
+        EXPECT_EQ(grid->Cells(k.Col, k.Row), grid->Cells(k.Col + k.SpanX - 1, k.Row + k.SpanY - 1));
+        EXPECT_NE(grid->Cells(k.Col, k.Row), "B");
+      } else {
+        EXPECT_THROW(grid->OleDropTargetObject()->DropFiles(At(*grid, 1, 1), &files), ERivGridError);
+        EXPECT_EQ(Picture(*grid), before);
+      }
+      EXPECT_TRUE(grid->CheckGridRules().empty());
+      std::remove(path.c_str());
+    }
+  }
+}
+
 // A dropped file replaces the table: the normal cells go with their blocks before the fields
 // arrive, so a block among them refuses nothing.
 TEST(MergedTarget, ADroppedFileReplacesATableWithMergedBlocks) {
