@@ -705,6 +705,27 @@ TEST(GridRules, RowsASortTakesPastTheReachOfANodeOfSpan0ShowAgain) {
   EXPECT_TRUE(broken.empty()) << broken.front();
 }
 
+// A contracted node of span 0 on the last row reaches to the end over nothing; a row appended
+// after it is a row of its reach and shows, so the node stands open.
+TEST(GridRules, ARowAppendedUnderANodeOfSpan0ClosedOverNothingOpensIt) {
+  const std::vector<std::pair<const char*, std::function<void(TGrid&)>>> appends = {
+      {"AddRow", [](TGrid& g) { g.AddRow(); }},
+      {"a larger row count", [](TGrid& g) { g.SetRowCount(g.RowCount() + 1); }},
+  };
+  for (const auto& [name, append] : appends) {
+    SCOPED_TRACE(name);
+    auto grid = rivgrid::MakeGrid(3, 5);
+    rivgrid::FillNamed(*grid);
+    grid->AddNode(4, 0);
+    grid->ContractNode(4);
+    ASSERT_EQ(RowsOf(*grid), "r0 r1 r2 r3 r4[0+]");
+    append(*grid);
+    EXPECT_EQ(RowsOf(*grid), "r0 r1 r2 r3 r4[0-] ");
+    const std::vector<String> broken = grid->CheckGridRules({}, true, true);
+    EXPECT_TRUE(broken.empty()) << broken.front();
+  }
+}
+
 // Footer rows set over a contracted node whose span reaches the last rows: those rows are the
 // footer rows, shown under the node as a contraction leaves them; a node left hiding none of
 // its data rows opens. Grid of 8 rows, one fixed.

@@ -2084,8 +2084,9 @@ class Walk {
       M.BIds.insert(M.BIds.begin() + place, ids.begin(), ids.end());
     }
     // the new rows show: a contracted node grown over them that hid none of its rows is open,
-    // and so is one over footer rows that are data rows now
-    if (grown || footerLeft) OpenModelNodesHidingNone();
+    // and so is one over footer rows that are data rows now, and one of span 0 closed over
+    // nothing at the end that takes rows appended in
+    if (grown || footerLeft || M.NumNodes > 0) OpenModelNodesHidingNone();
   }
 
   // The real rows of the block, top to bottom, hidden ones too.

@@ -323,8 +323,9 @@ void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellCon
     if (TCellProperties* p = RealCellProps(0, realAt + k, true)) p->SetNodeLevel(nodeLevel);
   // The new rows show: a contracted node that grew over them and hid nothing (its span held
   // the footer rows alone) would look closed over shown rows, so it stands open; so does one
-  // over footer rows that are data rows now.
-  if (nodeLevel > 0 || footerLeft) OpenNodesHidingNone();
+  // over footer rows that are data rows now, and one of span 0 that reached to the end over
+  // nothing and takes rows appended after it in.
+  if (nodeLevel > 0 || footerLeft || FNumNodes > 0) OpenNodesHidingNone();
   if (UpdateCellControls) ShiftCellControlRows(realRow, RCount);
   if (!IsDestroying()) DoCellsChanged(Rect(0, RowIndex, ColCount() - 1, RowIndex + RCount));
 }
