@@ -21,8 +21,7 @@
 //     the combo's choice reported; the cell compared at once, then a plain text written over it
 //   SetNodeSpan on a contracted node: a shorter span shows the rows it gives up, a longer one
 //     hides the rows it takes on; a contracted node of span 0 (it reaches to the next node)
-//     whose reach grows when the next node is removed (with MODELWALK_ZERO_SPAN=1 only: the
-//     model's whole-grid reads and writes do not follow a span-0 node yet)
+//     whose reach grows when the next node is removed
 #pragma once
 
 #include <gtest/gtest.h>
@@ -555,14 +554,7 @@ std::string ZeroSpanReachStep(W& w, std::ostringstream& Name) {
   m.Shown[static_cast<size_t>(nd)].Carried[0] = MarkOf(m.Shown[static_cast<size_t>(nd)].Carried[0]);
   m.NumNodes = std::max(0, m.NumNodes - 1);
   // its reach now ends at the node after (or the last row): the shown rows it takes on hide
-  const int after = nextNode(nd + 1);
-  const int end = after < 0 ? static_cast<int>(m.Shown.size() + m.Store.size()) : m.RealRow(after);
-  for (int x = next; x < end; ++x) {
-    if (m.IsHidden(x)) continue;
-    const int at = x - m.Below(x);
-    m.Store.insert(m.Store.begin() + m.Below(x), Stored{x, m.Shown[static_cast<size_t>(at)], -2});
-    m.Shown.erase(m.Shown.begin() + at);
-  }
+  w.ReachOn(d, next);
   w.FollowBlockIds();
   return Name.str();
 }
@@ -570,10 +562,7 @@ std::string ZeroSpanReachStep(W& w, std::ostringstream& Name) {
 template <class W>
 std::string CellControlsAndSpansStep(W& w, std::ostringstream& Name) {
   if (w.LeftOpen.Open) return EndLeftOpenStep(w, Name);
-  // A span-0 contracted node is drawn only with MODELWALK_ZERO_SPAN=1: the whole-grid reads
-  // and writes of the model do not follow one yet.
-  static const bool zero = std::getenv("MODELWALK_ZERO_SPAN") != nullptr && std::atoi(std::getenv("MODELWALK_ZERO_SPAN")) != 0;
-  switch (w.Pick(zero ? 4 : 3)) {
+  switch (w.Pick(4)) {
     case 0:
     case 1: return CellControlStep(w, Name);
     case 2: return ContractedSpanStep(w, Name);

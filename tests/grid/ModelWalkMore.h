@@ -313,7 +313,8 @@ std::string MoreLooksStep(W& w, std::ostringstream& Name) {
       w.FollowBlockIds();
       return Name.str();
     }
-    const int span = NodeSpan(mark);
+    // a span of 0 reaches to the next node row shown
+    const int span = m.NodeEnd(real, mark) - real;
     const int all = static_cast<int>(m.Shown.size() + m.Store.size());
     if (real + span > all) return "";
     for (int k = 1; k < span; ++k)
@@ -326,7 +327,7 @@ std::string MoreLooksStep(W& w, std::ostringstream& Name) {
     w.SplitIfHidesBlock([=](int r) { return r > d && r <= d + goes; }, Name);
     w.KeepBlockIds();
     g.SetNodeState(d, true);
-    mark = "#N" + std::to_string(span) + "+" + MarkOf(mark);
+    mark = NodeMark(mark, true);
     for (int k = 1; k < span; ++k) {
       if (m.IsHidden(real + k) || real + k >= footer) continue;
       m.Store.insert(m.Store.begin() + m.Below(real + k), Stored{real + k, m.Shown[static_cast<size_t>(d + 1)], -2});

@@ -25,11 +25,9 @@
 
 namespace modelwalk {
 
-// The last real row of the node at real row Real (its span clamped to the rows there are).
-inline int NodeLastReal(const Model& m, int Real, const String& Mark) {
-  const int all = static_cast<int>(m.Shown.size() + m.Store.size());
-  return std::min(Real + NodeSpan(Mark), all) - 1;
-}
+// The last real row of the node at real row Real (its span clamped to the rows there are; a
+// span of 0 up to the next node row shown).
+inline int NodeLastReal(const Model& m, int Real, const String& Mark) { return m.NodeEnd(Real, Mark) - 1; }
 
 inline String NodeMark(const String& Mark, bool Contracted) {
   return "#N" + std::to_string(NodeSpan(Mark)) + (Contracted ? "+" : "-") + MarkOf(Mark);

@@ -643,6 +643,12 @@ TEST(GridRules, AContractedNodeReachingToTheNextNodeHidesTheRowsThatNodeLeaves) 
   };
   const auto removeNode = [](TGrid& g) { g.RemoveNode(5); };
   const auto removeRow = [](TGrid& g) { g.RemoveRows(3, 1); };  // display row 3 is r5
+  // the routines that free the row's properties (and its node) before the row goes
+  const auto removeRowEx = [](TGrid& g) { g.RemoveRowsEx(3, 1); };
+  const auto removeDuplicate = [](TGrid& g) {
+    g.SetCells(1, 3, g.Cells(1, 2));
+    g.RemoveDuplicates(1, true);
+  };
   const std::vector<Case> cases = {
       {"its mark taken off", false, 0, removeNode, "r0 r1 r2[0+] r3h r4h r5h r6h r7h r8h r9h"},
       {"its mark taken off, contracted", true, 0, removeNode, "r0 r1 r2[0+] r3h r4h r5h r6h r7h r8h r9h"},
@@ -650,6 +656,10 @@ TEST(GridRules, AContractedNodeReachingToTheNextNodeHidesTheRowsThatNodeLeaves) 
       {"its row removed", false, 0, removeRow, "r0 r1 r2[0+] r3h r4h r6h r7h r8h r9h"},
       {"its row removed, contracted", true, 0, removeRow, "r0 r1 r2[0+] r3h r4h r6h r7h r8h r9h"},
       {"its row removed over a footer row", false, 1, removeRow, "r0 r1 r2[0+] r3h r4h r6h r7h r8h r9"},
+      {"its row removed by copying", false, 0, removeRowEx, "r0 r1 r2[0+] r3h r4h r6h r7h r8h r9h"},
+      {"its row removed by copying, contracted", true, 1, removeRowEx, "r0 r1 r2[0+] r3h r4h r6h r7h r8h r9"},
+      {"its row taken as a duplicate", false, 0, removeDuplicate, "r0 r1 r2[0+] r3h r4h r6h r7h r8h r9h"},
+      {"its row taken as a duplicate, contracted", true, 1, removeDuplicate, "r0 r1 r2[0+] r3h r4h r6h r7h r8h r9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -668,6 +678,50 @@ TEST(GridRules, AContractedNodeReachingToTheNextNodeHidesTheRowsThatNodeLeaves) 
     grid->ExpandNode(2);
     EXPECT_EQ(grid->NumHiddenRows(), 0);
     broken = grid->CheckGridRules({}, true, true);
+    EXPECT_TRUE(broken.empty()) << broken.front();
+  }
+}
+
+// A sort carries a contracted node with the rows up to the next shown row only. Rows it hid
+// past a row shown again by hand stay after that row, and taken past the next node row they
+// are no rows of a node of span 0 any more: they show again, where the sort left them. Grid of
+// 9 rows: node r2 of span 0 contracted up to node r7 (r3 shown by hand, r4-r6 hidden), sorted
+// so that r7 comes before r3.
+TEST(GridRules, RowsASortTakesPastTheReachOfANodeOfSpan0ShowAgain) {
+  auto grid = rivgrid::MakeGrid(3, 9);
+  rivgrid::FillNamed(*grid);
+  const char* keys[] = {"", "a", "b", "d", "x", "x", "x", "c", "e"};
+  for (int r = 1; r < 9; ++r) grid->SetCells(1, r, keys[r]);
+  grid->AddNode(2, 0);
+  grid->AddNode(7, 1);
+  grid->ContractNode(2);
+  grid->UnHideRow(3);
+  ASSERT_EQ(RowsOf(*grid), "r0 r1 r2[0+] r3 r4h r5h r6h r7[1-] r8");
+  grid->SortSettings()->Direction = sdAscending;
+  grid->InitSortXRef();
+  grid->SortByColumn(1);
+  EXPECT_EQ(RowsOf(*grid), "r0 r1 r2[0+] r7[1-] r4 r5 r6 r3 r8");
+  const std::vector<String> broken = grid->CheckGridRules({}, false, true);
+  EXPECT_TRUE(broken.empty()) << broken.front();
+}
+
+// A contracted node of span 0 on the last row reaches to the end over nothing; a row appended
+// after it is a row of its reach and shows, so the node stands open.
+TEST(GridRules, ARowAppendedUnderANodeOfSpan0ClosedOverNothingOpensIt) {
+  const std::vector<std::pair<const char*, std::function<void(TGrid&)>>> appends = {
+      {"AddRow", [](TGrid& g) { g.AddRow(); }},
+      {"a larger row count", [](TGrid& g) { g.SetRowCount(g.RowCount() + 1); }},
+  };
+  for (const auto& [name, append] : appends) {
+    SCOPED_TRACE(name);
+    auto grid = rivgrid::MakeGrid(3, 5);
+    rivgrid::FillNamed(*grid);
+    grid->AddNode(4, 0);
+    grid->ContractNode(4);
+    ASSERT_EQ(RowsOf(*grid), "r0 r1 r2 r3 r4[0+]");
+    append(*grid);
+    EXPECT_EQ(RowsOf(*grid), "r0 r1 r2 r3 r4[0-] ");
+    const std::vector<String> broken = grid->CheckGridRules({}, true, true);
     EXPECT_TRUE(broken.empty()) << broken.front();
   }
 }

@@ -342,6 +342,15 @@ struct Model {
     for (int r = 0;; ++r)
       if (!IsHidden(r) && ++seen > d) return r;
   }
+  // The real row past the last row of the node at real row Real: its span clamped to the rows
+  // there are, or for a span of 0 the next node row shown after it (the end without one).
+  int NodeEnd(int Real, const String& Mark) const {
+    const int all = static_cast<int>(Shown.size() + Store.size());
+    if (NodeSpan(Mark) > 0) return std::min(Real + NodeSpan(Mark), all);
+    for (int d = 0; d < static_cast<int>(Shown.size()); ++d)
+      if (const int r = RealRow(d); r > Real && IsNodeMark(Shown[static_cast<size_t>(d)].Carried[0])) return r;
+    return all;
+  }
   // A block over hidden rows: its rows by id, top to bottom, hidden ones too (Br and By then
   // give its shown rows). A hidden base row stays its base; its first shown cell stands in.
   std::vector<int> BIds;
@@ -1548,10 +1557,12 @@ class Walk {
           ExpandNodes({d});
           M.Shown[static_cast<size_t>(d)].Carried[0].clear();
           M.NumNodes = std::max(0, M.NumNodes - 1);
+          ReachOnPastRemovedNode(real);
         } else if (what == 1) {
           // The span counts real rows: rows hidden by hand inside it stay as they are, the
           // shown ones go. The model knows the rows while none of them is a contracted node.
-          const int span = NodeSpan(M.Shown[d].Carried[0]);
+          // a span of 0 reaches to the next node row shown
+          const int span = M.NodeEnd(real, M.Shown[d].Carried[0]) - real;
           const int all = static_cast<int>(M.Shown.size() + M.Store.size());
           if (real + span > all) return "";
           for (int k = 1; k < span; ++k)
@@ -1565,7 +1576,7 @@ class Walk {
           goes = std::min(goes, std::max(0, rows - G->FixedFooters() - 1 - d));
           SplitIfHidesBlock([=](int r) { return r > d && r <= d + goes; }, name);
           G->ContractNode(real);
-          M.Shown[d].Carried[0] = "#N" + std::to_string(span) + "+" + MarkOf(M.Shown[d].Carried[0]);
+          M.Shown[d].Carried[0] = NodeMark(M.Shown[d].Carried[0], true);
           for (int k = 1; k < span; ++k) {
             if (M.IsHidden(real + k)) continue;
             if (d + 1 >= static_cast<int>(M.Shown.size()) - G->FixedFooters()) break;
@@ -1977,7 +1988,7 @@ class Walk {
         const String kind = KindOf(block.Carried[i][j]);
         if (M.RealCol(c) != 0 || r >= static_cast<int>(M.Shown.size()) || kind.empty() || kind.back() == '@') continue;
         const String& mark = M.Shown[static_cast<size_t>(r)].Carried[0];
-        if (IsContracted(mark)) opened.emplace_back(M.RealRow(r) + 1, M.RealRow(r) + NodeSpan(mark) - 1);
+        if (IsContracted(mark)) opened.emplace_back(M.RealRow(r) + 1, M.NodeEnd(M.RealRow(r), mark) - 1);
         if (IsContracted(block.Carried[i][j])) folded.push_back(M.Shown[static_cast<size_t>(r)].Id);
       }
     if (keeps) Drop(false, block, to.Left, to.Top, true);
@@ -2077,8 +2088,9 @@ class Walk {
       M.BIds.insert(M.BIds.begin() + place, ids.begin(), ids.end());
     }
     // the new rows show: a contracted node grown over them that hid none of its rows is open,
-    // and so is one over footer rows that are data rows now
-    if (grown || footerLeft) OpenModelNodesHidingNone();
+    // and so is one over footer rows that are data rows now, and one of span 0 closed over
+    // nothing at the end that takes rows appended in
+    if (grown || footerLeft || M.NumNodes > 0) OpenModelNodesHidingNone();
   }
 
   // The real rows of the block, top to bottom, hidden ones too.
@@ -2125,6 +2137,18 @@ class Walk {
     std::vector<int> reals;
     for (int i = 0; i < n; ++i) reals.push_back(M.RealRow(d + i));
     auto gone = [&reals](int r) { return std::find(reals.begin(), reals.end(), r) != reals.end(); };
+    // A contracted node of span 0 whose next node row goes reaches on past it: each such node
+    // by its row's id, with the last real row it reached as it stands once the rows are gone.
+    std::vector<std::pair<int, int>> reaching;
+    for (int k = 0; k < static_cast<int>(M.Shown.size()); ++k) {
+      const String& mark = M.Shown[static_cast<size_t>(k)].Carried[0];
+      const int real = M.RealRow(k);
+      if (!IsContracted(mark) || NodeSpan(mark) > 0 || gone(real)) continue;
+      const int end = M.NodeEnd(real, mark);
+      if (end >= static_cast<int>(M.Shown.size() + M.Store.size()) || !gone(end)) continue;
+      const int last = end - 1 - static_cast<int>(std::count_if(reals.begin(), reals.end(), [end](int x) { return x < end; }));
+      reaching.emplace_back(M.Shown[static_cast<size_t>(k)].Id, last);
+    }
     auto shorten = [&](int Real, String& Mark) {
       if (!IsNodeMark(Mark)) return;
       if (gone(Real)) {
@@ -2141,9 +2165,40 @@ class Walk {
     for (Stored& s : M.Store)
       s.Idx -= static_cast<int>(std::count_if(reals.begin(), reals.end(), [&s](int x) { return x < s.Idx; }));
     KeepModelNodes();
+    for (const auto& [id, reached] : reaching) {
+      const auto at = std::find_if(M.Shown.begin(), M.Shown.end(), [id](const Row& x) { return x.Id == id; });
+      if (at != M.Shown.end() && IsContracted(at->Carried[0])) ReachOn(static_cast<int>(at - M.Shown.begin()), reached + 1);
+    }
     // The block kept by ids has its shown rows again: a removal after this one may find no row
     // hidden (the node that hid them gone) and go by the shown rows.
     if (byIds) FollowBlockIds();
+  }
+
+  // The contracted node of span 0 at display row d reaches on from real row From (the next node
+  // row gone): the rows shown up to its new end go out of sight under it, the footer rows aside.
+  void ReachOn(int d, int From) {
+    const int last = M.NodeEnd(M.RealRow(d), M.Shown[static_cast<size_t>(d)].Carried[0]) - 1;
+    const bool byIds = M.Bc >= 0 && !M.Store.empty() && !M.BIds.empty();
+    if (!byIds) KeepBlockIds();
+    for (int x = From; x <= last; ++x) {
+      if (M.IsHidden(x)) continue;
+      const int at = x - M.Below(x);
+      if (at >= static_cast<int>(M.Shown.size()) - G->FixedFooters()) break;
+      M.Store.insert(M.Store.begin() + M.Below(x), Stored{x, M.Shown[static_cast<size_t>(at)], -2});
+      M.Shown.erase(M.Shown.begin() + at);
+    }
+    FollowBlockIds();
+  }
+
+  // The node at real row Real gone by RemoveNode: a contracted node of span 0 reaching to it
+  // (the node shown last above it) reaches on.
+  void ReachOnPastRemovedNode(int Real) {
+    int above = -1;
+    for (int d = 0; d < static_cast<int>(M.Shown.size()) && M.RealRow(d) < Real; ++d)
+      if (IsNodeMark(M.Shown[static_cast<size_t>(d)].Carried[0])) above = d;
+    if (above < 0) return;
+    const String& mark = M.Shown[static_cast<size_t>(above)].Carried[0];
+    if (IsContracted(mark) && NodeSpan(mark) <= 0) ReachOn(above, Real);
   }
 
   // The end (real, past the last) of the rows shown row d takes along when it moves: its own,
@@ -2197,19 +2252,25 @@ class Walk {
   // No node's span reaches past the rows, and rows hidden by a node that is gone come back.
   void KeepModelNodes() {
     const int all = static_cast<int>(M.Shown.size() + M.Store.size());
+    // each contracted node's real row and the real row past its last; a span of 0 ends at the
+    // next node row (shown, for a node shown)
     std::vector<std::pair<int, int>> contracted;
-    auto keep = [&](int Real, String& Mark) {
-      if (!IsNodeMark(Mark)) return;
-      const int span = NodeSpan(Mark);
-      if (span > 0 && Real + span > all) Mark = "#N" + std::to_string(all - Real) + KindOf(Mark).back() + MarkOf(Mark);
-      if (IsContracted(Mark)) contracted.emplace_back(Real, NodeSpan(Mark));
-    };
-    for (int k = 0; k < static_cast<int>(M.Shown.size()); ++k) keep(M.RealRow(k), M.Shown[static_cast<size_t>(k)].Carried[0]);
-    for (Stored& s : M.Store) keep(s.Idx, s.R.Carried[0]);
+    for (int r = 0; r < all; ++r) {
+      String* mark = &RealRowOf(r)->Carried[0];
+      if (!IsNodeMark(*mark)) continue;
+      const int span = NodeSpan(*mark);
+      if (span > 0 && r + span > all) *mark = "#N" + std::to_string(all - r) + KindOf(*mark).back() + MarkOf(*mark);
+      const bool hidden = M.IsHidden(r);
+      for (auto& c : contracted)
+        if (c.second == -2 || (c.second == -1 && !hidden)) c.second = r;
+      if (IsContracted(*mark)) contracted.emplace_back(r, span > 0 ? r + NodeSpan(*mark) : hidden ? -2 : -1);
+    }
+    for (auto& c : contracted)
+      if (c.second < 0) c.second = all;
     std::vector<int> back;
     for (const Stored& s : M.Store)
       if (s.Level == -2 && std::none_of(contracted.begin(), contracted.end(), [&s](const std::pair<int, int>& c) {
-            return c.first < s.Idx && (c.second <= 0 || s.Idx < c.first + c.second);
+            return c.first < s.Idx && s.Idx < c.second;
           }))
         back.push_back(s.Idx);
     std::sort(back.begin(), back.end());
@@ -2657,9 +2718,8 @@ class Walk {
     for (int d : Nodes) {
       String& mark = M.Shown[static_cast<size_t>(d)].Carried[0];
       if (!IsContracted(mark)) continue;
-      const int span = NodeSpan(mark);
-      mark = "#N" + std::to_string(span) + "-" + MarkOf(mark);
-      ranges.emplace_back(M.RealRow(d) + 1, M.RealRow(d) + span - 1);
+      mark = NodeMark(mark, false);
+      ranges.emplace_back(M.RealRow(d) + 1, M.NodeEnd(M.RealRow(d), mark) - 1);
     }
     std::vector<int> back;
     for (const Stored& s : M.Store)
@@ -2737,11 +2797,18 @@ class Walk {
   std::vector<int> LevelRowsBack(int Level) {
     const int all = static_cast<int>(M.Shown.size() + M.Store.size());
     std::vector<std::pair<int, int>> held;
-    auto hold = [&](int Real, const String& Mark) {
-      if (IsContracted(Mark) && NodeSpan(Mark) > 0) held.emplace_back(Real + 1, std::min(Real + NodeSpan(Mark), all) - 1);
-    };
-    for (int k = 0; k < static_cast<int>(M.Shown.size()); ++k) hold(M.RealRow(k), M.Shown[static_cast<size_t>(k)].Carried[0]);
-    for (const Stored& s : M.Store) hold(s.Idx, s.R.Carried[0]);
+    for (int k = 0; k < static_cast<int>(M.Shown.size()); ++k)
+      if (const String& mark = M.Shown[static_cast<size_t>(k)].Carried[0]; IsContracted(mark))
+        held.emplace_back(M.RealRow(k) + 1, M.NodeEnd(M.RealRow(k), mark) - 1);
+    // a hidden node of span 0 reaches to the next node row, hidden or not
+    for (const Stored& s : M.Store) {
+      if (!IsContracted(s.R.Carried[0])) continue;
+      int end = M.NodeEnd(s.Idx, s.R.Carried[0]);
+      if (NodeSpan(s.R.Carried[0]) <= 0)
+        for (int r = s.Idx + 1; r < end; ++r)
+          if (const Row* x = RealRowOf(r); x != nullptr && IsNodeMark(x->Carried[0])) end = r;
+      held.emplace_back(s.Idx + 1, end - 1);
+    }
     std::vector<int> back;
     for (Stored& s : M.Store) {
       if (s.Level != Level) continue;

@@ -217,6 +217,9 @@ void TRivErodovOzar::SetRowCount(int Value) {
     }
     if (nodes) KeepNodesInStep(true);
   }
+  // A contracted node of span 0 that reached to the end over nothing takes the new rows in:
+  // closed over shown rows only, it stands open.
+  if (RowCount() > oldRows && FNumNodes > 0) OpenNodesHidingNone();
   // Going up, the rows come first: those that were cut come back, and the footer row passes
   // them to the new last row.
   if (footerRow && RowCount() - 1 > oldRows - 1) MoveFooterRow(oldRows - 1, RowCount() - 1);

@@ -1992,10 +1992,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   virtual void DeleteRowRun(int RowIndex, int RCount);
   // Removal by copying; ShiftHidden lowers the indexes of the hidden rows after the run.
   void RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden);
-  // Rows about to go for good (real rows, ascending): each contracted node of span 0 that stays
-  // and whose next node row goes, by its real row and the last real row it reached, both as
-  // they stand once the rows are gone.
-  std::vector<std::pair<int, int>> SpanZeroNodesReaching(const std::vector<int>& Gone);
+  // The contracted nodes of span 0 whose next node row is among the real rows Gone (sorted),
+  // taken before those rows lose their properties: each by its real row and the last real row
+  // it reached, as they stand once the rows are gone. ReachOn hides what each reaches now.
+  std::vector<std::pair<int, int>> NodesReachingPast(const std::vector<int>& Gone);
+  void ReachOn(const std::vector<std::pair<int, int>>& Reaching);
   void RestoreHiddenItems(std::vector<std::unique_ptr<TGridItem>> Items, int KeepLast = 0);
   // UnHideRows (real rows) for the rows contracted nodes hid: rows a filter or the user hid
   // stay hidden.

@@ -326,22 +326,31 @@ void TRivErodovOzar::KeepNodesInStep(bool Recount) {
   if (FNumNodes <= 0 && !Recount) return;
   const int rows = AllRowCount();
   int nodes = 0;
-  std::vector<std::pair<int, int>> contracted;  // real row, span
+  // Each contracted node's real row and the real row past its last: a span of 0 ends at the
+  // next node row (shown, for a node shown, as its expansion counts). Rows moved away from it
+  // (a sort carries a node with the rows up to the next shown row only) are no longer its rows.
+  // -1: the end not met yet; -2 the same for a node row hidden itself.
+  std::vector<std::pair<int, int64_t>> contracted;
   for (int real = 0; real < rows; ++real) {
     TCellGraphic* g = NodeGraphicOf(RealCellProps(0, real));
     if (g == nullptr) continue;
     ++nodes;
     if (g->CellIndex > 0 && int64_t{real} + g->CellIndex > rows) g->CellIndex = rows - real;
-    if (g->CellBoolean) contracted.emplace_back(real, g->CellIndex);
+    const bool hidden = FGridItems.HasIdx(real);
+    for (auto& n : contracted)
+      if (n.second == -2 || (n.second == -1 && !hidden)) n.second = real;
+    if (g->CellBoolean) contracted.emplace_back(real, g->CellIndex > 0 ? int64_t{real} + g->CellIndex : hidden ? -2 : -1);
   }
+  for (auto& n : contracted)
+    if (n.second < 0) n.second = rows;
   FNumNodes = nodes;
   // Rows hidden under a node that went would have nothing left to bring them back.
   std::vector<int> orphans;
   for (int i = 0; i < FGridItems.Count(); ++i) {
     const int idx = FGridItems.Items(i)->Idx();
     if (FGridItems.Items(i)->Level() != kHiddenByNodeLevel) continue;
-    const bool held = std::any_of(contracted.begin(), contracted.end(), [idx](const std::pair<int, int>& n) {
-      return n.first < idx && (n.second <= 0 || idx < int64_t{n.first} + n.second);
+    const bool held = std::any_of(contracted.begin(), contracted.end(), [idx](const std::pair<int, int64_t>& n) {
+      return n.first < idx && idx < n.second;
     });
     if (!held) orphans.push_back(idx);
   }

@@ -323,8 +323,9 @@ void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellCon
     if (TCellProperties* p = RealCellProps(0, realAt + k, true)) p->SetNodeLevel(nodeLevel);
   // The new rows show: a contracted node that grew over them and hid nothing (its span held
   // the footer rows alone) would look closed over shown rows, so it stands open; so does one
-  // over footer rows that are data rows now.
-  if (nodeLevel > 0 || footerLeft) OpenNodesHidingNone();
+  // over footer rows that are data rows now, and one of span 0 that reached to the end over
+  // nothing and takes rows appended after it in.
+  if (nodeLevel > 0 || footerLeft || FNumNodes > 0) OpenNodesHidingNone();
   if (UpdateCellControls) ShiftCellControlRows(realRow, RCount);
   if (!IsDestroying()) DoCellsChanged(Rect(0, RowIndex, ColCount() - 1, RowIndex + RCount));
 }
@@ -350,10 +351,11 @@ void TRivErodovOzar::AddRow() {
 }
 
 // A contracted node of span 0 reaches to the next node row: that row removed, it reaches on to
-// the node after it or the end, and stays closed over the rows it now reaches too.
-std::vector<std::pair<int, int>> TRivErodovOzar::SpanZeroNodesReaching(const std::vector<int>& Gone) {
+// the node after it or the end, and stays closed over the rows it now reaches too, whichever
+// routine took the row.
+std::vector<std::pair<int, int>> TRivErodovOzar::NodesReachingPast(const std::vector<int>& Gone) {
   std::vector<std::pair<int, int>> reaching;
-  if (FNumNodes == 0) return reaching;
+  if (FNumNodes <= 0 || Gone.empty()) return reaching;
   const auto after = [&Gone](int Real, bool Inclusive) {
     const auto at = Inclusive ? std::upper_bound(Gone.begin(), Gone.end(), Real) : std::lower_bound(Gone.begin(), Gone.end(), Real);
     return Real - static_cast<int>(at - Gone.begin());
@@ -369,6 +371,20 @@ std::vector<std::pair<int, int>> TRivErodovOzar::SpanZeroNodesReaching(const std
   return reaching;
 }
 
+void TRivErodovOzar::ReachOn(const std::vector<std::pair<int, int>>& Reaching) {
+  for (const auto& [real, reached] : Reaching) {
+    const int d = ShownRowOf(real);
+    if (d < 0 || !GetNodeState(d)) continue;
+    int last = NodeLastRealRow(d);
+    // the footer rows stay shown
+    if (FixedFooters() > 0) last = std::min(last, RealRowIndex(std::max(RowCount() - FixedFooters(), 0)) - 1);
+    if (reached + 1 > last) continue;
+    HideEditor();
+    HideRowsAtLevel(reached + 1, last, kHiddenByNodeLevel);
+    RecalcFooters();
+  }
+}
+
 void TRivErodovOzar::RemoveRows(int RowIndex, int RCount) {
   if (RowIndex > RowCount() || RowIndex < 0 || RCount <= 0) return;
   // The grid keeps at least one row, as the row count does.
@@ -380,9 +396,8 @@ void TRivErodovOzar::RemoveRows(int RowIndex, int RCount) {
   TBlockKeeper blocks(this);
   // Controls and undo steps of the removed rows go with them; those below move up.
   const std::vector<int> gone = RealRowsOfRun(RowIndex, RCount);
-  // A contracted node of span 0 whose next node row goes, by its real row and the last real
-  // row it reached, as they stand once the rows are gone.
-  const std::vector<std::pair<int, int>> reaching = SpanZeroNodesReaching(gone);
+  // A contracted node of span 0 reaching to a node row that goes reaches on past it.
+  const std::vector<std::pair<int, int>> reaching = NodesReachingPast(gone);
   RealRowsRemoved(gone);
   FreeRowProperties(RowIndex, RowIndex + RCount - 1);
   const int topRow = TopRow();
@@ -402,16 +417,7 @@ void TRivErodovOzar::RemoveRows(int RowIndex, int RCount) {
   if (TopRow() >= lastTop && RowCount() - FixedRows() > VisibleRowCount()) SetTopRow(lastTop);
   if (FSearchFooter->Visible() && FSearchPanel != nullptr) FSearchPanel->Invalidate();
   KeepNodesInStep();
-  for (const auto& [real, reached] : reaching) {
-    const int d = ShownRowOf(real);
-    if (d < 0 || !GetNodeState(d)) continue;
-    int last = NodeLastRealRow(d);
-    if (FixedFooters() > 0) last = std::min(last, RealRowIndex(std::max(RowCount() - FixedFooters(), 0)) - 1);
-    if (reached + 1 > last) continue;
-    HideEditor();
-    HideRowsAtLevel(reached + 1, last, kHiddenByNodeLevel);
-    RecalcFooters();
-  }
+  ReachOn(reaching);
 }
 
 // The list of selected rows after rows went: the rows whose disjunct state is set.
@@ -448,9 +454,8 @@ void TRivErodovOzar::RemoveRowsCore(int RowIndex, int RCount, bool ShiftHidden) 
   if (ShiftHidden) blocks.emplace(this);
   // Real rows change only when rows go for good: then the controls below move up.
   const std::vector<int> gone = ShiftHidden ? RealRowsOfRun(RowIndex, RCount) : std::vector<int>();
-  // A contracted node of span 0 whose next node row goes, by its real row and the last real
-  // row it reached, as they stand once the rows are gone.
-  const std::vector<std::pair<int, int>> reaching = ShiftHidden ? SpanZeroNodesReaching(gone) : std::vector<std::pair<int, int>>();
+  // A contracted node of span 0 reaching to a node row that goes reaches on past it.
+  const std::vector<std::pair<int, int>> reaching = ShiftHidden ? NodesReachingPast(gone) : std::vector<std::pair<int, int>>();
   if (ShiftHidden) RealRowsRemoved(gone);
   const int topRow = TopRow();
   const int row = Row();
@@ -460,24 +465,22 @@ void TRivErodovOzar::RemoveRowsCore(int RowIndex, int RCount, bool ShiftHidden) 
   RowCountChanged();
   AfterRowsRemoved(RowIndex, RCount, row, topRow);
   if (ShiftHidden) KeepNodesInStep();
-  for (const auto& [real, reached] : reaching) {
-    const int d = ShownRowOf(real);
-    if (d < 0 || !GetNodeState(d)) continue;
-    int last = NodeLastRealRow(d);
-    if (FixedFooters() > 0) last = std::min(last, RealRowIndex(std::max(RowCount() - FixedFooters(), 0)) - 1);
-    if (reached + 1 > last) continue;
-    HideEditor();
-    HideRowsAtLevel(reached + 1, last, kHiddenByNodeLevel);
-    RecalcFooters();
-  }
+  ReachOn(reaching);
 }
 
 void TRivErodovOzar::DeleteRowRun(int RowIndex, int RCount) {
   TBlockKeeper blocks(this);
-  if (FNumNodes > 0 && RowIndex >= 0 && RowIndex < RowCount())
-    NodeRowsGoing(RealRowsOfRun(RowIndex, std::clamp(RCount, 0, RowCount() - RowIndex)));
+  // The node rows going lose their graphics with their properties, before the worker could
+  // see which contracted node of span 0 reached to one of them.
+  std::vector<std::pair<int, int>> reaching;
+  if (FNumNodes > 0 && RowIndex >= 0 && RowIndex < RowCount()) {
+    const std::vector<int> gone = RealRowsOfRun(RowIndex, std::clamp(RCount, 0, RowCount() - RowIndex));
+    reaching = NodesReachingPast(gone);
+    NodeRowsGoing(gone);
+  }
   FreeRowProperties(RowIndex, RowIndex + RCount - 1);
   RemoveRowsCore(RowIndex, RCount, true);
+  ReachOn(reaching);
 }
 
 void TRivErodovOzar::RemoveRowsEx(int RowIndex, int RCount) {
@@ -487,10 +490,17 @@ void TRivErodovOzar::RemoveRowsEx(int RowIndex, int RCount) {
   EndEditBeforeRowsMove(RowIndex);
   TBlockKeeper blocks(this);
   // The rows removed own their properties; copying over them must not lose those objects.
-  if (FNumNodes > 0) NodeRowsGoing(RealRowsOfRun(RowIndex, RCount));
+  // A contracted node of span 0 reaching to a node row among them is found first.
+  std::vector<std::pair<int, int>> reaching;
+  if (FNumNodes > 0) {
+    const std::vector<int> gone = RealRowsOfRun(RowIndex, RCount);
+    reaching = NodesReachingPast(gone);
+    NodeRowsGoing(gone);
+  }
   FreeRowProperties(RowIndex, RowIndex + RCount - 1);
   SortXRefRowsRemoved(RowIndex, RCount);
   RemoveRowsExCore(RowIndex, RCount, true);
+  ReachOn(reaching);
 }
 
 void TRivErodovOzar::RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden) {
@@ -501,6 +511,8 @@ void TRivErodovOzar::RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden
   if (ShiftHidden) blocks.emplace(this);
   // Rows that go for good take their undo steps and controls along, as RemoveRows does.
   const std::vector<int> gone = ShiftHidden ? RealRowsOfRun(RowIndex, RCount) : std::vector<int>();
+  // A contracted node of span 0 reaching to a node row that goes reaches on past it.
+  const std::vector<std::pair<int, int>> reaching = ShiftHidden ? NodesReachingPast(gone) : std::vector<std::pair<int, int>>();
   if (ShiftHidden) RealRowsRemoved(gone);
   const int row = Row();
   const int topRow = TopRow();
@@ -527,6 +539,7 @@ void TRivErodovOzar::RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden
   }
   if (ShiftHidden && FGridItems.Count() > 0) ShiftHiddenRowsRemoved(gone);
   if (ShiftHidden) KeepNodesInStep();
+  ReachOn(reaching);
   DoCellsChanged(Rect(0, RowIndex, ColCount() - 1, RowIndex + RCount));
 }
 
