@@ -4,7 +4,9 @@
 // swapped, put in or taken out then, now and then QSort or QSortIndexed (the records sorted
 // within their groups) and a block merged in the grouped grid, SubUnGroup, then UnGroup; the grid's own rules are
 // checked in the grouped state as well (now and then grouped and ungrouped through
-// SetGroupColumn). A grid with nodes of its own refuses the grouping.
+// SetGroupColumn). A grid with nodes of its own refuses the grouping. Now and then the floating
+// footer is shown or hidden between the last change while grouped and the ungrouping, and
+// turned back after it.
 // Between Group and UnGroup the grid shows an outline the model does not draw: what the model
 // knows is that the pair gives every record back, hidden or shown, in the order the grouping's
 // sort (if any) and the sort within the groups left it, with the grouped column's texts and
@@ -24,6 +26,7 @@
 
 #include "classlib/SysUtils.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/paint/FloatingFooter.h"
 #include "grid/tools/GroupHeaderMark.h"
 
 namespace modelwalk {
@@ -444,6 +447,15 @@ std::string GroupStep(W& w, std::ostringstream& Name, bool Calc = false) {
   if (g.GroupColumn() != back) ADD_FAILURE() << Name.str() << ": the grouped column goes back to " << g.GroupColumn() << ", not " << back;
   // now and then a block merged in the grouped grid, over headers or within one group
   const GroupedBlock made = w.Pick(3) == 0 ? MergeWhileGrouped(w, order, back, Name) : GroupedBlock{};
+  // now and then the floating footer shown just before the grouping is undone, its row the
+  // last record or summary row, and hidden after it; or one left standing hidden and shown
+  // again: the records get their values back either way, and the footer row its text
+  const bool footerTurned = (w.FooterIn == 0 ? g.FixedFooters() == 0 : w.FooterIn == 1) && made.Ids.empty() && m.Bc < 0 &&
+                            g.RowCount() == g.AllRowCount() && w.Pick(4) == 0;
+  if (footerTurned) {
+    Name << (w.FooterIn == 1 ? ", floating footer hidden" : ", floating footer shown");
+    g.FloatingFooter()->SetVisible(w.FooterIn != 1);
+  }
   if (subGrouped && change.Sub >= 0) {
     g.SubUnGroup(change.Sub);
     for (const String& broken : g.CheckGridRules({}, w.M.LevelsKept, true)) ADD_FAILURE() << Name.str() << ": sub-ungrouped, rule broken: " << broken;
@@ -454,6 +466,10 @@ std::string GroupStep(W& w, std::ostringstream& Name, bool Calc = false) {
     g.UnGroup();
   g.Grouping()->SetSummary(false);
   Name << ", ungrouped";
+  if (footerTurned) {
+    Name << (w.FooterIn == 1 ? ", floating footer shown again" : ", floating footer hidden again");
+    g.FloatingFooter()->SetVisible(w.FooterIn == 1);
+  }
   g.SortSettings()->AutoSortForGrouping = true;
   if (g.FixedRows() > 0 && g.GetAllCell(back, 0) != caption) ADD_FAILURE() << Name.str() << ": caption '" << g.GetAllCell(back, 0) << "' vs '" << caption << "'";
   if (!RearrangeModel(w, order, Name)) return Name.str();

@@ -15,6 +15,8 @@ struct TGridRowsRecord {
   int GroupWidth = 0;
   TCellText GroupCaption;  // with the flag saying the grid tagged it
   TCellText GroupFooter;
+  int GroupFooterRows = 0;  // the footer rows at the bottom when the grid was grouped
+  int SubGroupFooterRows = 0;
   bool GroupHidden = false;
   std::vector<std::pair<int, int64_t>> NodeMarks;  // (real row, the node's mark)
   std::vector<int> SortXRef;

@@ -1382,6 +1382,12 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TCellText FGroupFooter;
   // The grouped column was hidden: it comes back hidden.
   bool FGroupHidden = false;
+  // The footer rows at the bottom when Group ran, and when SubGroup last ran: the floating
+  // footer shown or hidden since makes a record a footer row or a footer row a plain one, and
+  // ungrouping gives the values back to the rows that were records then, and the remembered
+  // footer text to the row that was the footer then.
+  int FGroupFooterRows = 0;
+  int FSubGroupFooterRows = 0;
   // Each sub-grouped real column and the real column its sub-headers' texts stand in.
   std::map<int, int> FSubGroupTextColumns;
   bool FIsGrouping = false;

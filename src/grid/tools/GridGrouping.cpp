@@ -201,6 +201,7 @@ void TRivErodovOzar::Group(int Colindex) {
   FGroupWidth = GetAllColWidth(Colindex);
   FGroupCaption = FixedRows() > 0 ? GetRawCell(Colindex, 0) : TCellText();
   FGroupFooter = FFixedFooters > 0 ? GetRawCell(Colindex, RowCount() - 1) : TCellText();
+  FGroupFooterRows = FFixedFooters;
   if (SortSettings()->AutoSortForGrouping) {
     SortSettings()->Column = Colindex;
     QSort();
@@ -474,7 +475,11 @@ void TRivErodovOzar::UnGroup() {
   // Columns removed while grouped may have left the old place beyond the last column.
   const int col = std::min(FGroupColumn, AllColCount());
   const int first = FixedRows();
-  const int last = RowCount() - FFixedFooters - 1;
+  // The rows Group laid out end above the footer rows it found: a record the floating footer
+  // took for its row since is a record all the same (and a summary row there is the
+  // grouping's), and a footer row it gave back to the grid keeps its footer text.
+  const int footers = std::clamp(FGroupFooterRows, 0, std::max(0, RowCount() - first));
+  const int last = RowCount() - footers - 1;
 
   // Which rows stay and which group value each of them gets back.
   std::vector<bool> drop(static_cast<size_t>(std::max(0, last - first + 1)), false);
@@ -593,7 +598,7 @@ void TRivErodovOzar::UnGroup() {
   InsertCols(col, 1);
   SetColWidths(DisplColFromReal(col), FGroupWidth);
   if (FixedRows() > 0) PutGroupValue(col, 0, FGroupCaption.Str(), FGroupCaption.Tagged());
-  if (FFixedFooters > 0) PutGroupValue(col, RowCount() - 1, FGroupFooter.Str(), FGroupFooter.Tagged());
+  if (footers > 0) PutGroupValue(col, RowCount() - 1, FGroupFooter.Str(), FGroupFooter.Tagged());
   for (int k = 0; k < kept; ++k) {
     const TCellText& v = value[static_cast<size_t>(k)];
     PutGroupValue(col, first + k, v.Str(), v.Tagged());
@@ -607,6 +612,7 @@ void TRivErodovOzar::UnGroup() {
   }
   if (FGroupHidden) HideColumn(col);
   FGroupHidden = false;
+  FGroupFooterRows = 0;
   FGroupColumn = -1;
   ContractAgain(callersContracted);
   Invalidate();

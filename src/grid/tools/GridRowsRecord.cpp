@@ -8,6 +8,8 @@ TGridRowsRecord TRivErodovOzar::TakeRowsRecord() {
   record.GroupWidth = FGroupWidth;
   record.GroupCaption = FGroupCaption;
   record.GroupFooter = FGroupFooter;
+  record.GroupFooterRows = FGroupFooterRows;
+  record.SubGroupFooterRows = FSubGroupFooterRows;
   record.GroupHidden = FGroupHidden;
   for (int r = 0; r < RowCount(); ++r) {
     TCellGraphic* node = NodeGraphic(r);
@@ -19,6 +21,8 @@ TGridRowsRecord TRivErodovOzar::TakeRowsRecord() {
   FGroupWidth = 0;
   FGroupCaption.clear();
   FGroupFooter.clear();
+  FGroupFooterRows = 0;
+  FSubGroupFooterRows = 0;
   FGroupHidden = false;
   FSortRowXRef->Clear();
   return record;
@@ -29,6 +33,8 @@ void TRivErodovOzar::PutRowsRecord(const TGridRowsRecord& Record) {
   FGroupWidth = Record.GroupWidth;
   FGroupCaption = Record.GroupCaption;
   FGroupFooter = Record.GroupFooter;
+  FGroupFooterRows = Record.GroupFooterRows;
+  FSubGroupFooterRows = Record.SubGroupFooterRows;
   FGroupHidden = Record.GroupHidden;
   for (const auto& [row, mark] : Record.NodeMarks) {
     const int r = DisplRowIndex(row);

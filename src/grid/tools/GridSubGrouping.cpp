@@ -49,6 +49,7 @@ void TRivErodovOzar::SubGroup(int Colindex) {
   for (int i = 0; i < FGridItems.Count(); ++i) FGridItems.Items(i)->SetKeepsSubValues(true);
   // A column change while sub-grouped may carry the texts elsewhere (FollowGroupHeaderColumns).
   FSubGroupTextColumns[Colindex] = textCol;
+  FSubGroupFooterRows = FFixedFooters;
   // The sub-headers go in between rows, which must not grow a block over them: the blocks over
   // several rows stand aside while the rows go in and come back where their rows went, whole
   // when their rows still follow one another, else dissolved into cells that keep its text.
@@ -172,6 +173,11 @@ void TRivErodovOzar::SubUnGroup(int Colindex) {
   TUpdateBlock block(this);
   const auto known = FSubGroupTextColumns.find(Colindex);
   const int textCol = known != FSubGroupTextColumns.end() ? known->second : Colindex + 1;
+  // The rows SubGroup walked end above the footer rows it found: a record the floating footer
+  // took for its row since gets its value back, and a footer row it gave back to the grid
+  // (past the last group) gets none.
+  const int footers = std::clamp(known != FSubGroupTextColumns.end() ? FSubGroupFooterRows : FFixedFooters, 0,
+                                 std::max(0, RowCount() - FixedRows()));
   // Sub-headers hidden by hand or by a filter go like the shown ones: shown again first, each
   // still names the value of the records under it, and none comes back later as an empty row.
   for (int i = FGridItems.Count() - 1; i >= 0; --i) {
@@ -197,7 +203,7 @@ void TRivErodovOzar::SubUnGroup(int Colindex) {
       textAt.push_back(current);
       seenAt.push_back(seen);
     }
-    const int end = RowCount() - FFixedFooters;
+    const int end = RowCount() - footers;
     for (int i = 0; i < FGridItems.Count(); ++i) {
       const int real = FGridItems.Items(i)->Idx();
       const int above = DisplRowIndex(real) - 1;
@@ -213,7 +219,7 @@ void TRivErodovOzar::SubUnGroup(int Colindex) {
   TCellText text;
   bool subHeaderSeen = false;
   int r = FixedRows();
-  while (r <= RowCount() - FFixedFooters - 1) {
+  while (r <= RowCount() - footers - 1) {
     TCellGraphic* node = NodeGraphic(r);
     if (IsSubHeaderOf(node, Colindex)) {
       // The texts' column taken out while sub-grouped undid the sub-groups first; a text

@@ -225,6 +225,37 @@ TEST(GridGrouping, AFooterRowStaysLastAndGetsItsTextBack) {
   EXPECT_EQ(Snapshot(*grid), before);
 }
 
+// The floating footer shown while grouped takes the last row (a record, or the last summary)
+// for its own; hidden while grouped, it gives its row back as a plain row after the last group.
+// Ungrouping either way gives every record its values back, leaves no header or summary row,
+// and puts the footer text back only into the row that was the footer when the grid was grouped.
+TEST(GridGrouping, TheFloatingFooterShownOrHiddenWhileGroupedKeepsRecordsAndFooter) {
+  const std::vector<String> keys = {"g1", "g1", "g1", "g1", "g2", "g2", "g2", "g2", "g3", "g3"};
+  const String sub[] = {"x", "x", "y", "y", "x", "y", "y", "y", "x", "z"};
+  for (const bool shownWhileGrouped : {true, false})
+    for (const bool summary : {false, true})
+      for (const bool subGrouped : {false, true}) {
+        SCOPED_TRACE(std::string(shownWhileGrouped ? "shown while grouped" : "hidden while grouped") +
+                     (summary ? ", summaries" : "") + (subGrouped ? ", sub-grouped" : ""));
+        std::vector<String> rows = keys;
+        if (!shownWhileGrouped) rows.push_back("total");  // the footer row before the grouping
+        auto grid = KeyedGrid(rows);
+        for (int r = 1; r <= 10; ++r) grid->SetCells(2, r, sub[r - 1]);
+        grid->SortSettings()->AutoSortForGrouping = false;
+        if (!shownWhileGrouped) grid->FloatingFooter()->SetVisible(true);
+        const TTable before = Snapshot(*grid);
+        grid->Grouping()->SetSummary(summary);
+        grid->Group(1);
+        if (subGrouped) grid->SubGroup(1);
+        grid->FloatingFooter()->SetVisible(shownWhileGrouped);
+        grid->UnGroup();
+        EXPECT_EQ(Snapshot(*grid), before);
+        for (int r = 1; r < grid->RowCount(); ++r) EXPECT_FALSE(grid->IsNode(r) || grid->IsSummary(r)) << r;
+        grid->FloatingFooter()->SetVisible(!shownWhileGrouped);
+        EXPECT_EQ(Snapshot(*grid), before);
+      }
+}
+
 TEST(GridGrouping, HeaderAndSummaryLooksMergedOrPerRow) {
   for (bool merge : {false, true}) {
     auto grid = KeyedGrid({"A", "A", "B"});
