@@ -249,16 +249,19 @@ std::string CallerEndsEditorStep(W& w, std::ostringstream& Name, bool Link) {
   if (g.FixedCols() > 0) m.Shown[static_cast<size_t>(covered ? m.Br : r)].Modified = true;
   GapsCompare(w, Name, "editor ended");
   // Nothing is left pending for the move of the current cell, to a corner whose cells can be
-  // current (not the node column of a grid with nodes).
+  // current (not the node column of a grid with nodes) outside the block (which may cover
+  // every data cell: then there is no move).
   const int lastRow = g.FixedRows() + w.DataRows() - 1;
   const int first = w.FirstCurrentColumn();
   if (first < 0 || first >= last) return Name.str();
+  bool moved = false;
   for (const TPoint p : {TPoint{first, g.FixedRows()}, TPoint{last - 1, g.FixedRows()}, TPoint{first, lastRow}, TPoint{last - 1, lastRow}})
     if (!(p.X == dc && p.Y == r) && !m.InBlock(g.RealColIndex(p.X), p.Y) && !w.NodeColumnRefused(p.X)) {
       g.FocusCell(p.X, p.Y);
+      moved = true;
       break;
     }
-  if (g.Col() == dc && g.Row() == r) ADD_FAILURE() << Name.str() << ": the current cell stays";
+  if (moved && g.Col() == dc && g.Row() == r) ADD_FAILURE() << Name.str() << ": the current cell stays";
   return Name.str();
 }
 
