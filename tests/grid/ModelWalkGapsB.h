@@ -8,13 +8,12 @@
 //     same way: the other steps read cells as plain texts)
 //   HideSpecialEditor: a drop-down editor (edit with a button, combo) opened by F2 on a data
 //     cell, its value changed or not, ended by the routine (a covered cell writes its block),
-//     validated at once, nothing left for the next move (with MODELWALK_EDITOR_ENDS=1 only)
+//     validated at once, nothing left for the next move
 //   EditFixedCell: the fixed-cell editor opened on a fixed cell, a text typed onto the end of
 //     what it shows, ended as a person does: Enter or Escape (the edit stays) and the focus
 //     going elsewhere
 //   HideEditLinkEditor: a caller's TEditLink opened by F2, its value changed or left as it
-//     showed (tagged and covered cells too), ended by the routine (MODELWALK_EDITOR_ENDS=1, as
-//     for HideSpecialEditor)
+//     showed (tagged and covered cells too), ended by the routine, as for HideSpecialEditor
 //   EndCellControlEdit and CellControlComboSelect: a cell whose mark-up holds an edit or a
 //     combo control (highlighted now and then), the control's editor opened, its value changed
 //     and the edit ended by the routine, by the focus going or by Enter typed on the editor;
@@ -248,15 +247,20 @@ std::string CallerEndsEditorStep(W& w, std::ostringstream& Name, bool Link) {
     m.Register(m.Shown[static_cast<size_t>(r)].Id, c, old, t);
   if (g.FixedCols() > 0) m.Shown[static_cast<size_t>(covered ? m.Br : r)].Modified = true;
   GapsCompare(w, Name, "editor ended");
-  // Nothing is left pending for the move of the current cell.
+  // Nothing is left pending for the move of the current cell, to a corner whose cells can be
+  // current (not the node column of a grid with nodes) outside the block (which may cover
+  // every data cell: then there is no move).
   const int lastRow = g.FixedRows() + w.DataRows() - 1;
-  for (const TPoint p : {TPoint{g.FixedCols(), g.FixedRows()}, TPoint{last - 1, g.FixedRows()}, TPoint{g.FixedCols(), lastRow},
-                         TPoint{last - 1, lastRow}})
-    if (!(p.X == dc && p.Y == r) && !m.InBlock(g.RealColIndex(p.X), p.Y)) {
+  const int first = w.FirstCurrentColumn();
+  if (first < 0 || first >= last) return Name.str();
+  bool moved = false;
+  for (const TPoint p : {TPoint{first, g.FixedRows()}, TPoint{last - 1, g.FixedRows()}, TPoint{first, lastRow}, TPoint{last - 1, lastRow}})
+    if (!(p.X == dc && p.Y == r) && !m.InBlock(g.RealColIndex(p.X), p.Y) && !w.NodeColumnRefused(p.X)) {
       g.FocusCell(p.X, p.Y);
+      moved = true;
       break;
     }
-  if (g.Col() == dc && g.Row() == r) ADD_FAILURE() << Name.str() << ": the current cell stays";
+  if (moved && g.Col() == dc && g.Row() == r) ADD_FAILURE() << Name.str() << ": the current cell stays";
   return Name.str();
 }
 
@@ -305,12 +309,7 @@ std::string FixedCellEditStep(W& w, std::ostringstream& Name) {
 template <class W>
 std::string EditorEndsStep(W& w, std::ostringstream& Name) {
   if (w.LeftOpen.Open) return EndLeftOpenStep(w, Name);
-  // The ends of a drop-down editor and of an edit link by their routines: drawn only with
-  // MODELWALK_EDITOR_ENDS=1 until the walk passes with them (a left value still marks a row
-  // modified after a later filter step).
-  static const bool ends = std::getenv("MODELWALK_EDITOR_ENDS") != nullptr && std::atoi(std::getenv("MODELWALK_EDITOR_ENDS")) != 0;
-  const int pick = ends ? w.Pick(4) : w.Pick(2) == 0 ? 0 : 3;
-  switch (pick) {
+  switch (w.Pick(4)) {
     case 0: return RichToCellStep(w, Name);
     case 1: return CallerEndsEditorStep(w, Name, false);
     case 2: return CallerEndsEditorStep(w, Name, true);

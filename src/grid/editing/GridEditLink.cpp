@@ -264,4 +264,5 @@ void TRivErodovOzar::CloseEditLinkEditor(int ACol, int ARow) {
   // An edit ended by a key or by the grid closes the pop-up too: it would stay on screen
   // with nothing behind it.
   link->ClosePopupForm();
+  EndPlatformEditorMode();
 }

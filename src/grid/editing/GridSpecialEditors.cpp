@@ -615,7 +615,13 @@ void TRivErodovOzar::SettleEndedEdit() {
     ValidateCellWide(GetWideCell(c, FOldRow));
   } else {
     const TPoint base = BaseCell(c, FOldRow);
-    ValidateCell(BlockStoredText(base.X, base.Y));
+    const String text = BlockStoredText(base.X, base.Y);
+    // An editor that wrote nothing leaves the cell its text from when the edit began, the
+    // grid's tags and their flag with it: no change, though the editor showed it untagged.
+    if (text == FOldCellText && BlockTagged(base.X, base.Y) == FOldCellTagged)
+      PutBackCellCache([&] { ValidateCell(text); });
+    else
+      ValidateCell(text);
   }
   if (FSpecialEditor || EditMode || (InplaceEditor() != nullptr && InplaceEditor()->Visible())) {
     HideInplaceEdit();
@@ -748,6 +754,7 @@ void TRivErodovOzar::CloseSpecialEditor(int ACol, int ARow) {
   }
   EditMode = false;
   EditCtrl = nullptr;
+  EndPlatformEditorMode();
   if (EditControl != edNormal && FEditActive) DoEditingDone(c, ARow);
   FBlockKill = false;
   FEditActive = false;

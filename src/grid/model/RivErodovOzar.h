@@ -2367,6 +2367,12 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // its validation left to the move of the current cell or to whoever ended it.
   void CloseSpecialEditor(int ACol, int ARow);
   void CloseEditLinkEditor(int ACol, int ARow);
+  // The platform's editor mode, switched on to open a special or linked editor, ends with the
+  // editor (unless the editor is always to show): left on, a later change of the fixed rows or
+  // columns would open the plain editor on the current cell by itself.
+  void EndPlatformEditorMode() {
+    if (EditorMode() && !Options().Contains(goAlwaysShowEditor)) TBaseGrid::HideEditor();
+  }
   // A caller ended the open editor: its edit is validated in its own cell now; a refusal that
   // opened the editor again closes it, the cell keeping what the refusal left in it.
   void SettleEndedEdit();

@@ -257,6 +257,18 @@ TEST_F(EditLinkTest, HideEditLinkEditorValidatesTheValueAtOnce) {
   EXPECT_EQ(validated, (std::vector<String>{"2:2=new", "3:3=x"}));
 }
 
+// A linked editor a caller ended stays ended: a later change of the fixed rows opens it (or
+// the plain editor) on the cell no more.
+TEST_F(EditLinkTest, AnEndedLinkedEditorDoesNotOpenAgainOnItsOwn) {
+  Open();
+  grid->HideEditLinkEditor(2, 2);
+  ASSERT_FALSE(link->Edit->Visible());
+  grid->SetFixedRows(0);
+  EXPECT_FALSE(link->Edit->Visible());
+  EXPECT_FALSE(EditorShown());
+  EXPECT_FALSE(grid->EditMode);
+}
+
 // A linked editor's value is validated as every edited value is: a refused value never
 // reaches the cell and the editor opens again on it; a replaced one shows in the cell; an
 // accepted one is written once and the grid moves on.

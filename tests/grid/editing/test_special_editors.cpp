@@ -552,6 +552,69 @@ TEST_F(SpecialEditors, ACallersEndOfAnEditorValidatesItsValueAtOnce) {
   }
 }
 
+// A caller's end of an editor left as it opened, on a cell holding the grid's mark tags (a
+// merged block's cell too, which edits the block): no change, the tags still the grid's, so
+// that they come out to the text the cell had.
+TEST_F(SpecialEditors, ACallersEndOfAnUnchangedEditorLeavesTheGridsTagsTheGrids) {
+  grid->SetCells(1, 3, "a");
+  grid->MergeCells(1, 3, 2, 2);
+  grid->SetCells(3, 1, "a");
+  grid->MarkInGrid(false, false, "a");
+  const String tagged = grid->Cells(1, 3);
+  ASSERT_NE(tagged, "a");
+  ASSERT_TRUE(grid->TextTagged(3, 1));
+  for (const TEditorType type : {edEditBtn, edComboEdit})
+    for (const TPoint cell : {TPoint{3, 1}, TPoint{1, 3}, TPoint{2, 4}}) {
+      SCOPED_TRACE(std::to_string(type) + " at " + std::to_string(cell.X) + "," + std::to_string(cell.Y));
+      for (int r = 0; r < grid->RowCount(); ++r) grid->SetRowModified(r, false);
+      types_[{cell.X, cell.Y}] = type;
+      GoTo(cell.X, cell.Y);
+      Press(VK_F2);
+      Flush();
+      ASSERT_TRUE(grid->EditMode);
+      grid->HideSpecialEditor(cell.X, cell.Y);
+      EXPECT_FALSE(grid->EditMode);
+      for (const TPoint base : {TPoint{3, 1}, TPoint{1, 3}}) {
+        EXPECT_EQ(grid->Cells(base.X, base.Y), tagged);
+        EXPECT_TRUE(grid->TextTagged(base.X, base.Y));
+        EXPECT_FALSE(grid->IsRowModified(base.Y));
+      }
+      GoTo(4, 5);
+      EXPECT_FALSE(grid->IsRowModified(cell.Y));
+    }
+  grid->UnMarkInGrid(false);
+  EXPECT_EQ(grid->Cells(3, 1), "a");
+  EXPECT_EQ(grid->Cells(1, 3), "a");
+}
+
+// An editor ended, whoever ended it, takes the grid out of editing: a later change of the
+// fixed rows opens no editor on the current cell, and nothing is validated into it.
+TEST_F(SpecialEditors, AnEndedEditorLeavesNoEditorToOpenOnItsOwn) {
+  static const char* const ends[] = {"HideSpecialEditor", "Enter", "Escape"};
+  for (const TEditorType type : {edEditBtn, edComboEdit, edSpinEdit})
+    for (int end = 0; end < 3; ++end) {
+      SCOPED_TRACE(std::to_string(type) + " ended by " + ends[end]);
+      grid->SetFixedRows(1);
+      Open(type, "5");
+      ASSERT_TRUE(grid->EditMode);
+      if (end == 0) grid->HideSpecialEditor(1, 1);
+      if (end == 1) Press(VK_RETURN);
+      if (end == 2) Press(VK_ESCAPE);
+      Flush();
+      ASSERT_FALSE(grid->EditMode);
+      types_.clear();
+      grid->SetRowModified(1, false);
+      grid->SetFixedRows(0);
+      EXPECT_FALSE(EditorShown());
+      EXPECT_FALSE(grid->EditMode);
+      EXPECT_EQ(Focus(), grid);
+      GoTo(2, 2);
+      EXPECT_EQ(grid->Cells(1, 1), "5");
+      EXPECT_FALSE(grid->IsRowModified(0));
+      EXPECT_FALSE(grid->IsRowModified(1));
+    }
+}
+
 // An editor opened under a press leaves no selecting behind it: the grid is back to normal.
 TEST_F(SpecialEditors, OpeningAnEditorEndsTheGridsSelectingState) {
   grid->FGridState = gsSelecting;
