@@ -18,7 +18,9 @@ namespace {
 class TPaintGrid : public TBaseGrid {
  public:
   using TBaseGrid::TBaseGrid;
+  using TBaseGrid::FCustomSelect;
   using TBaseGrid::FHideLastRow;
+  using TBaseGrid::FPaintID;
   using TBaseGrid::FHoverRowIdx;
   using TBaseGrid::FShowSel;
 
@@ -179,6 +181,17 @@ TEST_F(BaseGridPaint, MergedBlockIsDrawnFromItsBaseCellWithoutInnerLines) {
 
 // A pass that a cell's content cut short (after the block was drawn) leaves the next pass
 // drawing the block again.
+// The pass counter starts at 1 and counts every paint, also one an event cut short.
+TEST_F(BaseGridPaint, EveryPaintCountsAPass) {
+  EXPECT_EQ(grid_->FPaintID, 1);
+  EXPECT_TRUE(grid_->FCustomSelect);
+  Paint();
+  EXPECT_EQ(grid_->FPaintID, 2);
+  grid_->ThrowOnce = TPoint{1, 1};
+  EXPECT_THROW(Paint(), std::runtime_error);
+  EXPECT_EQ(grid_->FPaintID, 3);
+}
+
 TEST_F(BaseGridPaint, MergedBlockIsDrawnAgainAfterAPassThatFailed) {
   grid_->MergeCells(2, 2, 2, 2);
   grid_->SetCells(2, 2, "block");

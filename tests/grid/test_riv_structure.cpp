@@ -1249,3 +1249,40 @@ TEST(RivColumnOrder, TheResetPutsColumnsBackAroundABlockOverColumns) {
     for (const String& broken : grid->CheckGridRules()) ADD_FAILURE() << "rule broken: " << broken;
   }
 }
+
+// A change handler that throws halfway through an edit: the edit's update block is closed, and
+// what the edit switched off for its duration is back on.
+TEST(RivStructure, AnEditWhoseChangeHandlerThrowsLeavesTheGridUsable) {
+  const std::vector<std::pair<const char*, std::function<void(TGrid&)>>> edits = {
+      {"InsertRows", [](TGrid& G) { G.InsertRows(3, 2); }},
+      {"RemoveRows", [](TGrid& G) { G.RemoveRows(3, 2); }},
+      {"RemoveRowsEx", [](TGrid& G) { G.RemoveRowsEx(3, 2); }},
+      {"RemoveDuplicates", [](TGrid& G) { G.RemoveDuplicates(2, false); }},
+      {"InsertCols", [](TGrid& G) { G.InsertCols(1, 1); }},
+      {"RemoveCols", [](TGrid& G) { G.RemoveCols(1, 1); }},
+      {"UnHideRows", [](TGrid& G) { G.UnHideRows(6, 6); }},
+      {"ClearRows", [](TGrid& G) { G.ClearRows(3, 2); }},
+  };
+  for (const auto& [name, edit] : edits) {
+    SCOPED_TRACE(name);
+    auto grid = MakeGrid(5, 12);
+    FillNamed(*grid);
+    for (int r = 1; r < 12; ++r) grid->SetCells(2, r, "same");
+    grid->MergeCells(1, 4, 2, 2);
+    grid->HideColumn(3);
+    grid->HideRow(6);
+    grid->SetOptions(grid->Options() + goRowSelect);
+    grid->MouseActions()->SetDisjunctRowSelect(true);
+    grid->FloatingFooter()->SetVisible(true);
+    const int footers = grid->FixedFooters();
+    grid->OnCellsChanged = [](TObject*, const TRect&) { throw std::runtime_error("handler"); };
+    EXPECT_THROW(edit(*grid), std::runtime_error);
+    grid->OnCellsChanged = nullptr;
+    EXPECT_EQ(grid->UpdateCount(), 0);
+    EXPECT_TRUE(grid->MouseActions()->DisjunctRowSelect());
+    EXPECT_TRUE(grid->Options().Contains(goRowSelect));
+    EXPECT_TRUE(grid->FloatingFooter()->Visible());
+    EXPECT_EQ(grid->FixedFooters(), footers);
+    EXPECT_EQ(grid->CheckGridRules(), std::vector<String>());
+  }
+}

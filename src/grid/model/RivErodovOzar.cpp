@@ -119,6 +119,8 @@ TRivErodovOzar::~TRivErodovOzar() {
   InteractionDestroyed();
   ClearTextOnly = false;
   // Hidden rows hold their cells outside the grid; their properties go with the grid too.
+  // Contracted nodes are not opened first: the rows they hide are freed here where they lie,
+  // the same cells an expansion would have put back, without moving rows on the way out.
   FreeHiddenRowProperties(0, std::numeric_limits<int>::max() - 1);
   FGridItems.Clear();
   // The base grid frees every properties object left in the cell store.

@@ -192,7 +192,17 @@ TRivErodovOzar::TBlockKeeper::TBlockKeeper(TRivErodovOzar* AGrid) : FGrid(AGrid)
 TRivErodovOzar::TBlockKeeper::~TBlockKeeper() {
   if (!FOuter) return;
   FGrid->FBlockKeeper = nullptr;
-  if (std::uncaught_exceptions() == 0) FGrid->PutMergedBlocks(Blocks);
+  if (std::uncaught_exceptions() == 0) {
+    FGrid->PutMergedBlocks(Blocks);
+    return;
+  }
+  // A change handler that throws at the end of an edit leaves the rows and columns moved: the
+  // blocks are laid down over them all the same, or covered cells would stand outside their
+  // base. A second failure on the way out must not end the program; the first one goes on.
+  try {
+    FGrid->PutMergedBlocks(Blocks);
+  } catch (...) {
+  }
 }
 
 void TRivErodovOzar::NoteRowsInserted(int AtReal, int RCount) {

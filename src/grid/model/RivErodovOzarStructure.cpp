@@ -648,8 +648,20 @@ void TRivErodovOzar::RemoveCols(int ColIndex, int CCount) {
   // A block the run cuts through shrinks and keeps its text.
   TBlockKeeper blocks(this);
   NoteColsRemoved(ColIndex, CCount);
-  // The run is given by real column: cleared as such, whatever SaveHiddenCells maps.
-  if (RowCount() > 0) ClearCellRect(ColIndex, 0, ColIndex + CCount - 1, RowCount() - 1, false, false);
+  // The run is given by real column: cleared as such, whatever SaveHiddenCells maps. Listeners
+  // hear of these columns once, when they are gone: told now, they would see the grid half way
+  // through the removal, and one that throws would leave it there.
+  if (RowCount() > 0) {
+    const bool quiet = FBlockCellsChanged;
+    FBlockCellsChanged = true;
+    try {
+      ClearCellRect(ColIndex, 0, ColIndex + CCount - 1, RowCount() - 1, false, false);
+    } catch (...) {
+      FBlockCellsChanged = quiet;
+      throw;
+    }
+    FBlockCellsChanged = quiet;
+  }
   // The cells of these columns kept beyond the row count and in hidden rows go with them.
   if (FHasCellProps) {
     int cols = 0, rows = 0;

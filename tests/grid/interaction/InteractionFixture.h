@@ -17,6 +17,7 @@ namespace {
 class TInteractionGrid : public TRivErodovOzar {
  public:
   using TRivErodovOzar::TRivErodovOzar;
+  using TRivErodovOzar::FGridState;
   using TRivErodovOzar::FHotFixedCell;
   using TRivErodovOzar::FMousePos;
   using TRivErodovOzar::FMoveSelection;
@@ -31,6 +32,12 @@ class TInteractionGrid : public TRivErodovOzar {
   void InvalidateArea(const TRect& R) override {
     Repainted.push_back(R);
     TRivErodovOzar::InvalidateArea(R);
+  }
+  // Whole repaints asked for while no update block holds them back.
+  int WholeRepaints = 0;
+  void Invalidate() override {
+    if (UpdateCount() == 0) ++WholeRepaints;
+    TRivErodovOzar::Invalidate();
   }
 };
 

@@ -991,3 +991,24 @@ TEST_F(GridMousePresses, ADoubleClickEditsOnlyTheCellItMadeCurrent) {
 }
 
 }  // namespace
+
+// A drag that selected a range ends with its release: the grid is out of its selecting state,
+// the click is reported once, and a move without the button selects nothing more.
+TEST_F(GridMousePresses, TheReleaseEndsADragSelectionAndReportsTheClick) {
+  grid->SetOptions(grid->Options() + goRangeSelect - goEditing);
+  int clicks = 0;
+  grid->OnClick = [&](TObject*) { ++clicks; };
+  const TPoint from = Mid(*grid, 2, 5), to = Mid(*grid, 4, 7), past = Mid(*grid, 6, 9);
+  Down(from.X, from.Y);
+  MoveTo(to.X, to.Y, true);
+  EXPECT_EQ(grid->FGridState, gsSelecting);
+  Up(to.X, to.Y);
+  EXPECT_EQ(grid->FGridState, gsNormal);
+  EXPECT_EQ(clicks, 1);
+  MoveTo(past.X, past.Y, false);
+  const TGridRect sel = grid->Selection();
+  EXPECT_EQ(sel.Left, 2);
+  EXPECT_EQ(sel.Top, 5);
+  EXPECT_EQ(sel.Right, 4);
+  EXPECT_EQ(sel.Bottom, 7);
+}

@@ -569,3 +569,61 @@ TEST_F(GridScrollingTest, AnOpenEditorFollowsItsCellAcrossHorizontalScrollsInBot
 }
 
 }  // namespace
+
+// Columns that all fit: the proportional horizontal bar goes, unless the grid keeps it.
+TEST_F(GridScrollingTest, AProportionalHorizontalBarOverColumnsThatFitStaysOnlyWhenKept) {
+  grid->SetScrollProportional(true);
+  int total = 0;
+  for (int c = 0; c < grid->ColCount(); ++c) total += grid->ColWidths(c) + grid->GridLineWidth();
+  ASSERT_LT(total, grid->ClientWidth());
+  for (const TScrollBarAlways always : {saNone, saVert, saHorz, saBoth}) {
+    SCOPED_TRACE(static_cast<int>(always));
+    grid->SetScrollBarAlways(always);
+    EXPECT_EQ(grid->ScrollInfo(SB_HORZ).Visible, always == saHorz || always == saBoth);
+    grid->SetColWidths(3, 2000);
+    EXPECT_TRUE(grid->ScrollInfo(SB_HORZ).Visible) << "columns wider than the grid";
+    grid->SetColWidths(3, 64);
+  }
+}
+
+// No editor stands over a check box cell after a scroll either way (the box closes it when it
+// comes); one over a text cell stays.
+TEST_F(GridScrollingTest, ScrollingClosesTheEditorOfACheckBoxCell) {
+  grid->SetOptions(grid->Options() + goEditing);
+  for (const UINT msg : {WM_HSCROLL, WM_VSCROLL}) {
+    for (const int col : {3, 4}) {
+      SCOPED_TRACE(testing::Message() << (msg == WM_HSCROLL ? "horizontal " : "vertical ") << col);
+      grid->FocusCell(col, 3);
+      grid->ShowInplaceEdit();
+      // the box comes while the editor stands over the cell
+      grid->AddCheckBox(3, 3, false, false);
+      grid->Perform(msg, Code(SB_ENDSCROLL), 0);
+      EXPECT_EQ(grid->EditorMode(), col == 4);
+      grid->HideInplaceEdit();
+      grid->RemoveCheckBox(3, 3);
+    }
+  }
+}
+
+// With the current cell shown in the headers, a selection set elsewhere repaints the header
+// cells of the cell left and of the new one.
+TEST_F(GridScrollingTest, ASelectionSetElsewhereRepaintsTheActiveHeaders) {
+  grid->SetActiveCellShow(true);
+  grid->FocusCell(2, 2);
+  grid->Repainted.clear();
+  grid->WholeRepaints = 0;
+  grid->SetSelection(TGridRect{4, 6, 5, 7});
+  ASSERT_EQ(grid->Col(), 5);
+  ASSERT_EQ(grid->Row(), 7);
+  const auto repainted = [&](int ACol, int ARow) {
+    if (grid->WholeRepaints > 0) return true;
+    const TRect c = grid->CellRect(ACol, ARow);
+    for (const TRect& r : grid->Repainted)
+      if (r.Left <= c.Left && r.Top <= c.Top && r.Right >= c.Right && r.Bottom >= c.Bottom) return true;
+    return false;
+  };
+  EXPECT_TRUE(repainted(2, 0));
+  EXPECT_TRUE(repainted(0, 2));
+  EXPECT_TRUE(repainted(5, 0));
+  EXPECT_TRUE(repainted(0, 7));
+}

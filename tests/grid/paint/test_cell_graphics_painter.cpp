@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <tuple>
+
+#include <unistd.h>
 
 #include "PaintFixture.h"
 #include "classlib/InterfacedPersistent.h"
@@ -513,3 +516,96 @@ TEST_F(CellGraphicsPainter, ProgressAndRangeCellsPaintHostileNumbers) {
   }
   ResetPlatformInfo();
 }
+
+namespace {
+
+// Column 0 of a node row makes room for the mark by the node's level, 12 pixels a level; the
+// text of the row stands right of that room.
+TEST_F(CellGraphicsPainter, ANodeRowsMarkTakesRoomByItsLevel) {
+  grid_->SetColWidths(0, 120);
+  grid_->SetCells(0, 1, "outer");
+  grid_->SetCells(0, 2, "inner");
+  grid_->AddNode(1, 4);
+  grid_->AddNode(2, 2);
+  for (const auto& [row, width] : {std::pair{1, 16}, std::pair{2, 28}}) {
+    SCOPED_TRACE(row);
+    TCellVAlign va;
+    TCellHAlign ha;
+    bool text = false;
+    int h = 0, w = 0;
+    grid_->GetCellGraphicLayout(0, row, va, ha, text, h, w);
+    EXPECT_EQ(w, width);
+    EXPECT_TRUE(text);
+  }
+  const std::vector<TCanvasCall> calls = Record();
+  for (const auto& [row, width, label] : {std::tuple{1, 16, "outer"}, std::tuple{2, 28, "inner"}}) {
+    SCOPED_TRACE(row);
+    const TRect cell = grid_->CellRect(0, row);
+    int x = -1;
+    for (const TCanvasCall& c : calls)
+      if ((c.Op == "DrawText" || c.Op == "TextOut" || c.Op == "TextRect") && !c.Points.empty() &&
+          cell.Contains(c.Points[0]) && c.Text == label)
+        x = c.Points[0].X;
+    ASSERT_GE(x, 0);
+    EXPECT_GE(x, cell.Left + width);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The room an icon, a picture read from a file, a self-drawing object and a progress bar take
+// beside the text, and whether the text is drawn too.
+TEST_F(CellGraphicsPainter, IconFilePictureObjectAndProgressLayouts) {
+  TBitmap iconImage(11, 7);
+  TIcon icon;
+  icon.Assign(&iconImage);
+  ASSERT_EQ(icon.Width(), 11);
+  grid_->AddIcon(1, 1, &icon, haLeft, vaTop);
+  TBitmap bmp(9, 5);
+  TPicture pic;
+  pic.SetBitmap(&bmp);
+  const String file = (std::filesystem::temp_directory_path() / ("layout" + std::to_string(getpid()) + ".bmp")).string();
+  pic.SaveToFile(file);
+  TFilePicture filePicture;
+  filePicture.SetFilename(file);
+  grid_->AddFilePicture(1, 2, &filePicture, false, noStretch, 0, haLeft, vaTop);
+  TSwatch swatch(false);
+  grid_->AddInterfacedCell(1, 3, &swatch);
+  grid_->AddRivProgress(1, 4, 0, 100);
+  const struct {
+    int row, width, height;
+    bool text;
+  } cases[] = {{1, 11, 7, true}, {2, 9, 5, true}, {3, 10, 10, true}, {4, 0, 0, false}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.row);
+    TCellVAlign va;
+    TCellHAlign ha;
+    bool text = !k.text;
+    int h = -1, w = -1;
+    ASSERT_NE(grid_->GetCellGraphicLayout(1, k.row, va, ha, text, h, w), nullptr);
+    EXPECT_EQ(w, k.width);
+    EXPECT_EQ(h, k.height);
+    EXPECT_EQ(text, k.text);
+  }
+  std::filesystem::remove(file);
+}
+
+// While the grid is designed a rich text cell is not rendered, but its rectangle still gets
+// the cell's brush.
+TEST_F(CellGraphicsPainter, ARichTextCellWhileDesignedIsFilledWithItsBrush) {
+  grid_->SetCells(2, 2, "{\\rtf1\\ansi rich}");
+  grid_->GetCellProperties(2, 2)->SetBrushColor(0x3060A0);
+  grid_->SetDesigning(true);
+  const std::vector<TCanvasCall> calls = Record();
+  grid_->SetDesigning(false);
+  const TRect r = grid_->CellRect(2, 2);
+  bool filled = false;
+  for (const TCanvasCall& c : calls)
+    filled = filled || (c.Op == "FillRect" && c.BrushColor == 0x3060A0 && !c.Points.empty() && r.Contains(c.Points[0]));
+  EXPECT_TRUE(filled);
+  EXPECT_EQ(At((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2), 0x3060A0);
+}
+
+}  // namespace

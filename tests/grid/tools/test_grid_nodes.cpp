@@ -1099,3 +1099,82 @@ TEST(GridChildRows, AChildRowAfterTheFloatingFootersRowGoesAboveIt) {
   grid->SetUndoRedo(nullptr);
 }
 }  // namespace
+
+namespace {
+
+// Notes the state the grid is in each time it recalculates its footers.
+class TFooterWatchGrid : public TRivErodovOzar {
+ public:
+  using TRivErodovOzar::TRivErodovOzar;
+  struct TSeen {
+    bool ForceSel, Disjunct, RowSelect;
+    int Updates;
+  };
+  std::vector<TSeen> Seen;
+  bool ForceSel() const { return FForceSel; }
+  void RecalcFooters() override {
+    Seen.push_back({FForceSel, MouseActions()->DisjunctRowSelect(), Options().Contains(goRowSelect), UpdateCount()});
+    TRivErodovOzar::RecalcFooters();
+  }
+};
+
+TEST(GridNodes, ExpandAndContractPutTheSelectionStateBackAndRecalculateTheFooters) {
+  std::unique_ptr<TFooterWatchGrid> grid(New<TFooterWatchGrid>(nullptr));
+  grid->SetColCount(3);
+  grid->SetRowCount(30);
+  FillNamed(*grid);
+  grid->AddNode(1, 4);
+  grid->SetOptions(grid->Options() + goRowSelect);
+  grid->MouseActions()->SetDisjunctRowSelect(true);
+
+  grid->Seen.clear();
+  grid->ContractNode(1);
+  ASSERT_FALSE(grid->Seen.empty());
+  EXPECT_FALSE(grid->Seen.back().ForceSel);
+  EXPECT_FALSE(grid->ForceSel());
+
+  grid->SetRow(20);
+  grid->Seen.clear();
+  grid->ExpandNode(1);
+  EXPECT_EQ(Column0(*grid)[4], "r4");
+  EXPECT_EQ(grid->Row(), 20);
+  ASSERT_GE(grid->Seen.size(), 2u);
+  // while the rows come back: no row selection of either kind, redrawing held
+  EXPECT_FALSE(grid->Seen.front().Disjunct);
+  EXPECT_FALSE(grid->Seen.front().RowSelect);
+  EXPECT_GT(grid->Seen.front().Updates, 0);
+  // the footers last, with everything put back
+  EXPECT_TRUE(grid->Seen.back().Disjunct);
+  EXPECT_TRUE(grid->Seen.back().RowSelect);
+  EXPECT_EQ(grid->Seen.back().Updates, 0);
+
+  // A change handler that throws while the rows come back leaves the grid as usable as before.
+  grid->ContractNode(1);
+  grid->OnCellsChanged = [](TObject*, const TRect&) { throw std::runtime_error("handler"); };
+  EXPECT_THROW(grid->ExpandNode(1), std::runtime_error);
+  grid->OnCellsChanged = nullptr;
+  EXPECT_EQ(grid->UpdateCount(), 0);
+  EXPECT_TRUE(grid->MouseActions()->DisjunctRowSelect());
+  EXPECT_TRUE(grid->Options().Contains(goRowSelect));
+  EXPECT_EQ(grid->RowCount(), 30);
+  EXPECT_TRUE(grid->CheckGridRules().empty());
+}
+
+// The rows a contracted node hides are freed with the grid, each graphic once.
+TEST(GridNodes, AGridFreedWithAContractedNodeFreesWhatItsHiddenRowsHold) {
+  auto grid = MakeGrid(3, 8);
+  FillNamed(*grid);
+  grid->AddNode(1, 3);
+  grid->AddNode(2, 2);
+  rivgrid::AttachCounted(*grid, 1, 3);
+  rivgrid::AttachCounted(*grid, 2, 2);
+  rivgrid::AttachCounted(*grid, 1, 6);
+  grid->ContractNode(2);
+  grid->ContractNode(1);
+  ASSERT_EQ(grid->RowCount(), 6);
+  const int before = rivgrid::TCountedGraphic::Freed;
+  grid.reset();
+  EXPECT_EQ(rivgrid::TCountedGraphic::Freed - before, 3);
+}
+
+}  // namespace
