@@ -367,18 +367,25 @@ TEST_F(GridScrollingTest, TheHintOfAMergedBlockIsTheBlocksWhereverTheMouseRests)
   EXPECT_FALSE(grid->CellHintWindow()->Active());
 }
 
+// A grid of four columns and Rows rows filling a form of its own (not yet shown), for the tests
+// that need the grid in a real window.
+TRivErodovOzar* FourColumnGridOn(TForm* Form, int Rows) {
+  Form->SetBounds(100, 100, 520, 300);
+  TRivErodovOzar* grid = New<TRivErodovOzar>(Form);
+  grid->SetParent(Form);
+  grid->SetBounds(0, 0, 500, 260);
+  grid->SetColCount(4);
+  grid->SetRowCount(Rows);
+  return grid;
+}
+
 // The footer row drawn by the floating footer is hidden in the grid: a write into it repaints
 // the footer panel, which shows it, also inside an update block that holds back every other
 // repaint.
 TEST(GridScrollingFooter, AWriteIntoTheHiddenLastRowRepaintsTheFooter) {
   RealWindows::Scope scope;
   std::unique_ptr<TForm> form(New<TForm>(nullptr));
-  form->SetBounds(100, 100, 520, 300);
-  TRivErodovOzar* grid = New<TRivErodovOzar>(form.get());
-  grid->SetParent(form.get());
-  grid->SetBounds(0, 0, 500, 260);
-  grid->SetColCount(4);
-  grid->SetRowCount(40);
+  TRivErodovOzar* grid = FourColumnGridOn(form.get(), 40);
   form->Show();
   grid->FloatingFooter()->SetFooterStyle(fsFixedLastRow);
   grid->FloatingFooter()->SetVisible(true);
@@ -434,12 +441,7 @@ TEST(GridScrollingFooter, ALookChangeInTheHiddenLastRowRepaintsTheFooter) {
   };
   RealWindows::Scope scope;
   std::unique_ptr<TForm> form(New<TForm>(nullptr));
-  form->SetBounds(100, 100, 520, 300);
-  TRivErodovOzar* grid = New<TRivErodovOzar>(form.get());
-  grid->SetParent(form.get());
-  grid->SetBounds(0, 0, 500, 260);
-  grid->SetColCount(4);
-  grid->SetRowCount(40);
+  TRivErodovOzar* grid = FourColumnGridOn(form.get(), 40);
   grid->AddCheckBox(1, grid->RowCount() - 1, false, false);
   form->Show();
   grid->FloatingFooter()->SetFooterStyle(fsFixedLastRow);
@@ -462,12 +464,7 @@ TEST(GridScrollingFooter, ALookChangeInTheHiddenLastRowRepaintsTheFooter) {
 TEST(GridScrollingFooter, SwitchingProportionalBarsShowsTheBarInItsNewUnits) {
   RealWindows::Scope scope;
   std::unique_ptr<TForm> form(New<TForm>(nullptr));
-  form->SetBounds(100, 100, 520, 300);
-  TRivErodovOzar* grid = New<TRivErodovOzar>(form.get());
-  grid->SetParent(form.get());
-  grid->SetBounds(0, 0, 500, 260);
-  grid->SetColCount(4);
-  grid->SetRowCount(300);
+  TRivErodovOzar* grid = FourColumnGridOn(form.get(), 300);
   form->Show();
   grid->SetTopRow(30);
   RealWindows::Settle();
