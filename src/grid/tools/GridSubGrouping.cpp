@@ -49,7 +49,10 @@ void TRivErodovOzar::SubGroup(int Colindex) {
   for (int i = 0; i < FGridItems.Count(); ++i) FGridItems.Items(i)->SetKeepsSubValues(true);
   // A column change while sub-grouped may carry the texts elsewhere (FollowGroupHeaderColumns).
   FSubGroupTextColumns[Colindex] = textCol;
-  FSubGroupFooterRows = FFixedFooters;
+  // The walk ends above the footer rows: those shown now, and a footer row the floating footer
+  // gave back while grouped, which stands after the last group and is no record of any.
+  const int footers = std::max(FFixedFooters, FGroupFooterRows);
+  FSubGroupFooterRows = footers;
   // The sub-headers go in between rows, which must not grow a block over them: the blocks over
   // several rows stand aside while the rows go in and come back where their rows went, whole
   // when their rows still follow one another, else dissolved into cells that keep its text.
@@ -81,7 +84,7 @@ void TRivErodovOzar::SubGroup(int Colindex) {
   String previous;
   int subHeader = -1;
   int r = FixedRows() + 1;
-  while (r < RowCount() - FFixedFooters) {
+  while (r < RowCount() - footers) {
     const TCellText cell = GetRawCell(Colindex, r);
     const String v = cell.Str();
     // The search's highlight is no part of a value: a tagged record stays in its run.
@@ -104,7 +107,7 @@ void TRivErodovOzar::SubGroup(int Colindex) {
       havePrevious = false;
       continue;
     }
-    if (r >= RowCount() - FFixedFooters) break;
+    if (r >= RowCount() - footers) break;
     previous = UntaggedRawText(Colindex, r);
     havePrevious = true;
     SetCells(Colindex, r, "");

@@ -1156,3 +1156,29 @@ TEST(GridGrouping, AGroupWhoseHeaderIsHiddenByHandIsCalculated) {
   EXPECT_EQ(Snapshot(*grid), table);
   EXPECT_TRUE(grid->CheckGridRules().empty());
 }
+
+// The footer row the floating footer gave back while grouped stands after the last group and
+// its summary: a sub-grouping made then leaves it alone, and both ungroupings give the table back.
+TEST(GridGrouping, ASubGroupingAfterTheFooterRowWasGivenBackLeavesThatRowAlone) {
+  for (const bool subUnGroup : {false, true}) {
+    SCOPED_TRACE(subUnGroup ? "sub-ungrouped first" : "ungrouped at once");
+    auto grid = KeyedGrid({"g1", "g1", "g3", "g3", "total"});
+    grid->SortSettings()->AutoSortForGrouping = false;
+    grid->FloatingFooter()->SetVisible(true);
+    const TTable before = Snapshot(*grid);
+    grid->Grouping()->SetSummary(true);
+    grid->Group(1);
+    grid->FloatingFooter()->SetVisible(false);
+    const TTable grouped = Snapshot(*grid);
+    grid->SubGroup(1);
+    EXPECT_FALSE(grid->IsSummary(grid->RowCount() - 1));
+    EXPECT_EQ(grid->Cells(0, grid->RowCount() - 1), "r5");
+    if (subUnGroup) {
+      grid->SubUnGroup(1);
+      EXPECT_EQ(Snapshot(*grid), grouped);
+    }
+    grid->UnGroup();
+    grid->FloatingFooter()->SetVisible(true);
+    EXPECT_EQ(Snapshot(*grid), before);
+  }
+}
