@@ -325,7 +325,11 @@ bool TRivErodovOzar::HomeEndStep(Word Key, TShiftState Shift, bool KeepLeft, int
       SetRow(target);
       MoveToBaseCell();
       if (Shift.Contains(ssShift)) {
-        SetSelection(TGridRect{0, std::min(rowAtEntry, Row()), ColCount() - 1, std::max(rowAtEntry, Row())});
+        // The selection's anchor stays on the row at entry and the current cell goes to the row
+        // the key reached: ordered top to bottom, Shift+Home would leave the current cell on the
+        // row it started from.
+        const int reached = Row();
+        SetSelection(TGridRect{0, rowAtEntry, ColCount() - 1, reached});
         if (MouseActions()->DisjunctRowSelect()) SelectionToRowSelect(true);
       } else if (MouseActions()->DisjunctRowSelect()) {
         ClearRowSelect();

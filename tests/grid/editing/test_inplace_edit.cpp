@@ -838,3 +838,61 @@ TEST_F(InplaceEdit, AMaskedCellSelectsItsFirstCharacterAndTypesAlikeRightToLeft)
   }
   grid->SetBiDiMode(bdLeftToRight);
 }
+
+// Down in the editor on the last data row with AppendOnArrowDown: the typed value stays in its
+// row, a new empty row comes in below and becomes current, also when rows below the current
+// one are hidden.
+TEST_F(InplaceEdit, DownInTheEditorOnTheLastDataRowWritesTheValueAndAppendsARow) {
+  for (const bool hiddenBelow : {false, true}) {
+    SCOPED_TRACE(hiddenBelow);
+    TearDown();
+    SetUp();
+    grid->Navigation()->AppendOnArrowDown = true;
+    int row = 5;
+    if (hiddenBelow) {
+      grid->HideRow(5);
+      row = 4;
+    }
+    GoTo(2, row);
+    Type("7");
+    ASSERT_TRUE(EditorShown());
+    Press(VK_DOWN);
+    EXPECT_EQ(grid->AllRowCount(), 7);
+    EXPECT_EQ(grid->Cells(2, row), "7");
+    EXPECT_EQ(grid->Row(), grid->RowCount() - 1) << "the new row is current";
+    EXPECT_EQ(grid->Cells(2, grid->Row()), "");
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    grid->UnHideRowsAll();
+    std::vector<String> column;
+    for (int r = 0; r < grid->RowCount(); ++r) column.push_back(grid->Cells(2, r));
+    if (hiddenBelow) {
+      EXPECT_NE(std::find(column.begin(), column.end(), "2:5"), column.end()) << "the hidden row keeps its value";
+    }
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+  }
+}
+
+namespace {
+class THookedGrid : public TEditGrid {
+ public:
+  using TEditGrid::TEditGrid;
+  std::vector<String> Calls;
+  void EditorWMKeyDown(TMessage& Message) override { Calls.push_back("msg " + IntToStr(int(Message.WParam))); }
+  void EditorKeyDown(Word& Key, TShiftState) override { Calls.push_back("key " + IntToStr(int(Key))); }
+};
+}  // namespace
+
+// The editor's key hooks see each key pressed in it: the message first, then the key.
+TEST_F(InplaceEdit, TheEditorsKeyHooksSeeEveryKeyPressedInTheEditorInOrder) {
+  auto* hooked = New<THookedGrid>(form_.get());
+  hooked->SetBounds(0, 0, 300, 200);
+  hooked->SetOptions(hooked->Options() + goEditing);
+  hooked->SetParent(form_.get());
+  hooked->SetFocus();
+  Type("a");  // the grid opens the editor: no editor key yet
+  EXPECT_TRUE(hooked->Calls.empty());
+  Type("b");
+  Press(VK_LEFT);
+  const std::vector<String> expected = {"msg 66", "key 66", "msg 37", "key 37"};
+  EXPECT_EQ(hooked->Calls, expected);
+}

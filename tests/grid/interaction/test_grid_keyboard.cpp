@@ -1051,3 +1051,131 @@ TEST_F(GridKeyboardKeys, SkippingDisabledRowsStepsOverMergedBlocks) {
     EXPECT_TRUE(grid->CheckGridRules().empty());
   }
 }
+
+// Enter and F2 on a grid that edits only on request (EditOnDblClickOnly, RangeSelectAndEdit)
+// open the editor on an editable cell; a cell the caller refuses keeps the grid as it was and
+// OnKeyDown fires once. Enter on a grid that edits nothing stops at the grid unless the form
+// previews keys.
+TEST_F(GridKeyboardKeys, EnterAndF2OpenTheEditorOnRequestOnlyWhereTheCellIsEditable) {
+  struct Case {
+    const char* name;
+    bool dblClickOnly, rangeEdit, refuse;
+    Word key;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"double click only, Enter", true, false, false, VK_RETURN, true},
+      {"double click only, F2", true, false, false, VK_F2, true},
+      {"double click only, refused", true, false, true, VK_F2, false},
+      {"range select and edit, Enter", false, true, false, VK_RETURN, true},
+      {"range select and edit, F2", false, true, false, VK_F2, true},
+      {"range select and edit, refused", false, true, true, VK_RETURN, false},
+      {"no editing, Enter", false, false, false, VK_RETURN, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    grid->SetOptions(grid->Options() - goEditing);
+    if (c.dblClickOnly) grid->MouseActions()->SetEditOnDblClickOnly(true);
+    grid->MouseActions()->RangeSelectAndEdit = c.rangeEdit;
+    if (c.refuse) grid->OnCanEditCell = [](TObject*, int, int, bool& CanEdit) { CanEdit = false; };
+    int keyDowns = 0;
+    grid->OnKeyDown = [&](TObject*, Word&, TShiftState) { ++keyDowns; };
+    Press(c.key);
+    EXPECT_EQ(grid->EditMode, c.opens);
+    if (!c.opens) {
+      EXPECT_EQ(keyDowns, 1);
+      EXPECT_EQ(grid->Row(), 2);
+      EXPECT_EQ(grid->Col(), 2);
+    }
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+  }
+}
+
+// Typing on a grid that edits only on a double click opens no editor and writes nothing: the
+// character's switching on of editing is undone when the editor asks whether it may show.
+TEST_F(GridKeyboardKeys, TypingOnAGridThatEditsOnDoubleClickOnlyOpensNoEditor) {
+  for (const bool refuse : {false, true}) {
+    SCOPED_TRACE(refuse);
+    TearDown();
+    SetUp();
+    grid->SetOptions(grid->Options() - goEditing);
+    grid->MouseActions()->SetEditOnDblClickOnly(true);
+    if (refuse) grid->OnCanEditCell = [](TObject*, int, int, bool& CanEdit) { CanEdit = false; };
+    grid->Perform(WM_CHAR, 'x', 0);
+    EXPECT_FALSE(grid->EditMode);
+    EXPECT_FALSE(grid->Options().Contains(goEditing));
+    EXPECT_EQ(grid->Cells(2, 2), "2:2");
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+  }
+}
+
+// A key OnKeyDown turns into Tab, on the last column before the right fixed columns, goes on to
+// the first Tab column of the next row, and from the last data row to the first one.
+// A key that lands on the last row with the search footer shown leaves that row clear of the
+// footer, whichever key it was.
+TEST_F(GridKeyboardKeys, EveryMoveOntoTheLastRowLeavesItClearOfTheSearchFooter) {
+  struct Case {
+    const char* name;
+    Word key;
+    TShiftState shift;
+    int fromRow;
+  };
+  const Case cases[] = {
+      {"Page Down", VK_NEXT, {}, 30}, {"Ctrl+End", VK_END, {ssCtrl}, 3},   {"Right", VK_RIGHT, {}, 39},
+      {"Left", VK_LEFT, {}, 39},      {"Down", VK_DOWN, {}, 38},           {"Up then Down", VK_UP, {}, 39},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    grid->SearchFooter()->SetVisible(true);
+    grid->FocusCell(3, c.fromRow);
+    Press(c.key, c.shift);
+    if (c.key == VK_UP) Press(VK_DOWN);
+    ASSERT_EQ(grid->Row(), 39);
+    const int panelTop = grid->ClientHeight() - grid->SearchPanel()->Height();
+    EXPECT_LE(grid->CellRect(grid->Col(), 39).Bottom, panelTop + 2);
+  }
+}
+
+// Home and End by rows under disjunct row selection: a plain key selects the row reached
+// alone, Shift the rows between, also across a hidden row.
+TEST_F(GridKeyboardKeys, HomeAndEndByRowFollowTheDisjunctRowSelection) {
+  for (const bool shifted : {false, true}) {
+    SCOPED_TRACE(shifted);
+    TearDown();
+    SetUp();
+    grid->Navigation()->HomeEndKey = heFirstLastRow;
+    grid->MouseActions()->SetDisjunctRowSelect(true);
+    grid->HideRow(20);
+    grid->FocusCell(2, 30);
+    Press(VK_HOME, shifted ? TShiftState{ssShift} : TShiftState{});
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->RowSelectCount(), shifted ? 30 : 1);
+    EXPECT_TRUE(grid->IsRowSelected(1));
+    EXPECT_EQ(grid->IsRowSelected(30), shifted);
+    EXPECT_FALSE(grid->IsRowSelected(31));
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+  }
+}
+
+// Enter on a grid that edits nothing: with the form previewing keys the key runs on as any
+// other key; otherwise it ends at the grid after OnKeyDown.
+TEST_F(GridKeyboardKeys, EnterOnAGridThatEditsNothingGoesOnOnlyWhenTheFormPreviewsKeys) {
+  for (const bool preview : {false, true}) {
+    SCOPED_TRACE(preview);
+    TearDown();
+    SetUp();
+    grid->SetOptions(grid->Options() - goEditing);
+    form_->KeyPreview = preview;
+    int keyDowns = 0;
+    grid->OnKeyDown = [&](TObject*, Word&, TShiftState) { ++keyDowns; };
+    const LRESULT result = grid->Perform(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(keyDowns, 1);
+    EXPECT_EQ(result, preview ? 0 : 1);
+    EXPECT_FALSE(grid->EditMode);
+    EXPECT_EQ(grid->Row(), 2);
+  }
+}
