@@ -4,6 +4,7 @@
 // read-only cells and on again), and the small services the editing code around them uses.
 #include <algorithm>
 
+#include "grid/base/HTMLTextOperations.h"
 #include "grid/editing/GridEditorControls.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/paint/FloatingFooter.h"
@@ -236,8 +237,13 @@ bool TRivErodovOzar::SelectCell(int ACol, int ARow) {
     // A wide-text cell is validated with the wide text the edit left in it.
     const int oldCol = RealColIndex(FOldCol >= 0 ? FOldCol : Col());
     const int oldRow = FOldRow >= 0 ? FOldRow : Row();
+    // A cell that still holds a search's tags, flagged as the grid's, was left as it was (a
+    // special editor closed unchanged): its value is the text without them, not a text of the
+    // user's that holds the tags.
+    const String current = CurrentCell();
+    const String value = CurrentCellTagged() ? WithoutHighlights(current) : current;
     const bool valid =
-        IsWideCell(oldCol, oldRow) ? ValidateCellWide(GetWideCell(oldCol, oldRow)) : ValidateCell(CurrentCell());
+        IsWideCell(oldCol, oldRow) ? ValidateCellWide(GetWideCell(oldCol, oldRow)) : ValidateCell(value);
     answer = valid;
     DoCellChanging(ACol, ARow, allow);
     if (!allow) answer = false;

@@ -1046,3 +1046,59 @@ TEST_F(SpecialEditors, TheColourPickerChoosesByKeysAfterItsStyleWentToAPanelAndB
 }
 
 }  // namespace
+
+// Escape in the spin and edit-button editors puts a searched cell back with the search's tags,
+// still removable; tags taken out while the cell is current stay out when an edit of it is
+// escaped.
+TEST_F(SpecialEditors, EscapeLeavesASearchsTagsRemovableInEveryEditor) {
+  for (const TEditorType type : {edNormal, edSpinEdit, edEditBtn})
+    for (const bool untagFirst : {false, true}) {
+      SCOPED_TRACE(std::to_string(int(type)) + (untagFirst ? " untagged while current" : ""));
+      types_[{1, 1}] = type;
+      grid->SetCells(1, 1, "12");
+      grid->HilightInCell(true, 1, 1, "2");
+      const String tagged = grid->Cells(1, 1);
+      GoTo(1, 1);
+      if (untagFirst) grid->UnHilightInCell(1, 1);
+      Press(VK_F2);
+      Flush();
+      Type("5");
+      ASSERT_TRUE(grid->EditMode);
+      Press(VK_ESCAPE);
+      Flush();
+      EXPECT_EQ(grid->Cells(1, 1), untagFirst ? "12" : tagged);
+      EXPECT_EQ(grid->TextTagged(1, 1), !untagFirst);
+      grid->UnHilightInGrid(false);
+      EXPECT_EQ(grid->Cells(1, 1), "12");
+      EXPECT_FALSE(grid->TextTagged(1, 1));
+      EXPECT_TRUE(grid->CheckGridRules().empty());
+      GoTo(2, 2);
+    }
+}
+
+// Tab out of the date editors left unchanged on a highlighted cell moves on and leaves the
+// highlight the grid's: taken out, the date is as it was.
+TEST_F(SpecialEditors, TabOutOfAnUnchangedDateEditorLeavesTheHighlightRemovable) {
+  const String date = DateToStr(EncodeDate(2020, 5, 10));
+  grid->SetOptions(grid->Options() + goTabs);
+  for (const TEditorType type : {edDateEdit, edDateEditUpDown, edTimeEdit}) {
+    SCOPED_TRACE(std::to_string(int(type)));
+    const String text = type == edTimeEdit ? TimeToStr(EncodeTime(10, 15, 0, 0)) : date;
+    grid->SetCells(1, 1, text);
+    grid->HilightInCell(false, 1, 1, "1");
+    types_[{1, 1}] = type;
+    GoTo(1, 1);
+    Press(VK_F2);
+    Flush();
+    ASSERT_TRUE(grid->EditMode);
+    Press(VK_TAB);
+    Flush();
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_TRUE(grid->TextTagged(1, 1));
+    grid->UnHilightInGrid(false);
+    EXPECT_EQ(grid->Cells(1, 1), text);
+    EXPECT_FALSE(grid->TextTagged(1, 1));
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    grid->HideInplaceEdit();
+  }
+}

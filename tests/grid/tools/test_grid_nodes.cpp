@@ -1178,3 +1178,37 @@ TEST(GridNodes, AGridFreedWithAContractedNodeFreesWhatItsHiddenRowsHold) {
 }
 
 }  // namespace
+
+namespace {
+// Fewer footer rows under a contracted node reaching them: the rows become its data rows,
+// shown; a node that then hides none of its rows stands open, one that hides some stays
+// contracted, and expanding and contracting it again act on all its rows.
+TEST(GridNodes, FewerFooterRowsUnderAContractedNodeBecomeItsShownRows) {
+  for (const int nodeRow : {6, 5}) {
+    SCOPED_TRACE(nodeRow);
+    auto grid = MakeGrid(3, 9);
+    FillNamed(*grid);
+    grid->SetFixedFooters(2);  // r7, r8
+    grid->AddNode(nodeRow, 9 - nodeRow);
+    grid->ContractNode(nodeRow);
+    grid->SetFixedFooters(0);
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    const int shown = grid->DisplRowIndex(nodeRow);
+    if (nodeRow == 6) {
+      EXPECT_FALSE(grid->GetNodeState(shown)) << "it hides none of its rows";
+      EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    } else {
+      EXPECT_TRUE(grid->GetNodeState(shown));
+      EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 3, 4, 5, 7, 8}));
+    }
+    if (grid->GetNodeState(shown)) grid->ExpandNode(shown);
+    EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    grid->ContractNode(shown);
+    EXPECT_EQ(Column0(*grid), nodeRow == 6 ? Names({0, 1, 2, 3, 4, 5, 6}) : Names({0, 1, 2, 3, 4, 5}));
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    grid->ExpandNode(shown);
+    EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+  }
+}
+}  // namespace
