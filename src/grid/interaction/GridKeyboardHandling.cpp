@@ -327,9 +327,10 @@ bool TRivErodovOzar::HomeEndStep(Word Key, TShiftState Shift, bool KeepLeft, int
       if (Shift.Contains(ssShift)) {
         // The selection's anchor stays on the row at entry and the current cell goes to the row
         // the key reached: ordered top to bottom, Shift+Home would leave the current cell on the
-        // row it started from.
+        // row it started from. The band ends before the right fixed columns, where no current
+        // cell may go (the selection would be refused whole).
         const int reached = Row();
-        SetSelection(TGridRect{0, rowAtEntry, ColCount() - 1, reached});
+        SetSelection(TGridRect{0, rowAtEntry, lastCol, reached});
         if (MouseActions()->DisjunctRowSelect()) SelectionToRowSelect(true);
       } else if (MouseActions()->DisjunctRowSelect()) {
         ClearRowSelect();

@@ -1141,7 +1141,7 @@ TEST_F(GridKeyboardKeys, EveryMoveOntoTheLastRowLeavesItClearOfTheSearchFooter) 
 }
 
 // Home and End by rows under disjunct row selection: a plain key selects the row reached
-// alone, Shift the rows between, also across a hidden row.
+// alone, Shift the rows between, also across a hidden row and beside a right fixed column.
 TEST_F(GridKeyboardKeys, HomeAndEndByRowFollowTheDisjunctRowSelection) {
   for (const bool shifted : {false, true}) {
     SCOPED_TRACE(shifted);
@@ -1159,6 +1159,16 @@ TEST_F(GridKeyboardKeys, HomeAndEndByRowFollowTheDisjunctRowSelection) {
     EXPECT_FALSE(grid->IsRowSelected(31));
     EXPECT_TRUE(grid->CheckGridRules().empty());
   }
+  // Shift+End with a right fixed column: the rows between up to the column before it.
+  TearDown();
+  SetUp();
+  grid->SetOptions(grid->Options() + goRangeSelect);
+  grid->Navigation()->HomeEndKey = heFirstLastRow;
+  grid->SetFixedRightCols(1);
+  grid->FocusCell(2, 30);
+  Press(VK_END, TShiftState{ssShift});
+  EXPECT_EQ(grid->Row(), 39);
+  EXPECT_EQ(Sel(), (TGridRect{1, 30, 6, 39}));
 }
 
 // Enter on a grid that edits nothing: with the form previewing keys the key runs on as any
