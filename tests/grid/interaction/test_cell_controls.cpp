@@ -363,3 +363,50 @@ TEST_F(CellControlTest, ADataCheckBoxOrRadioGroupOverAHighlightedTextWritesItsVa
 }
 
 }  // namespace
+
+namespace {
+// A check box toggled or an edit control's edit ended in a highlighted or marked cell, the
+// search text standing in the words, in the control's own attributes or in its value: once
+// the tags are out the cell holds the control's new value and no tag; an edit ended on the
+// value it had leaves the text exactly as it was.
+TEST_F(CellControlTest, AControlWriteUnderHighlightOrMarkLeavesNoTag) {
+  const String plain = "TRUE value check <b>pear</b> <CONTROL TYPE=\"CHECK\" ID=\"c\" WIDTH=\"16\" VALUE=\"FALSE\"> "
+                       "<CONTROL TYPE=\"EDIT\" ID=\"e\" WIDTH=\"50\" VALUE=\"pear\">";
+  const struct {
+    const char* ID;
+    const char* Value;  // the edit control's new value; the check box toggles
+    const char* Search;
+    bool Mark;
+  } cases[] = {{"c", "TRUE", "TRUE", false}, {"c", "TRUE", "check", true},   {"e", "pear", "pear", false},
+               {"e", "pear", "VALUE", true}, {"e", "p<e>", "pear", false},  {"e", "TRUE", "e", true},
+               {"e", "", "pear", false}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.ID) + " '" + k.Value + "' by " + k.Search + (k.Mark ? " marked" : ""));
+    grid->SetCells(3, 2, plain);
+    if (k.Mark)
+      grid->MarkInGrid(false, false, k.Search);
+    else
+      grid->HilightInGrid(false, false, k.Search);
+    ASSERT_NE(grid->Cells(3, 2), plain);
+    PressControl(k.ID);
+    Up(0, 0);
+    if (String(k.ID) == "e") {
+      ASSERT_TRUE(grid->ControlEditing());
+      grid->ControlEdit()->SetText(k.Value);
+      grid->SetFocus();
+    }
+    ASSERT_FALSE(grid->ControlEditing());
+    EXPECT_EQ(grid->CheckGridRules(), std::vector<String>{});
+    EXPECT_EQ(grid->TextTagged(3, 2), HoldsHighlightOrMark(grid->Cells(3, 2))) << grid->Cells(3, 2);
+    String want = plain;
+    ASSERT_TRUE(SetHTMLControlValue(want, k.ID, k.Value));
+    if (k.Mark)
+      grid->UnMarkInGrid(false);
+    else
+      grid->UnHilightInGrid(false);
+    EXPECT_EQ(grid->Cells(3, 2), want);
+    EXPECT_FALSE(grid->TextTagged(3, 2));
+    EXPECT_EQ(grid->CheckGridRules(), std::vector<String>{});
+  }
+}
+}  // namespace
