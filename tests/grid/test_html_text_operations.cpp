@@ -14,6 +14,14 @@
 
 namespace {
 
+// The text the renderer shows for a mark-up text in a line Width pixels wide.
+String RenderedText(const String& Html, int Width) {
+  TBitmap bmp(Width, 40);
+  THTMLRenderResult result;
+  RenderHTMLText(bmp.Canvas(), Html, Rect(0, 0, Width, 40), THTMLRenderParams(), result);
+  return result.PlainText;
+}
+
 TEST(HTMLTextOperations, EntitiesRoundTrip) {
   const String text = "a<b & \"c\" \xC3\xA9 \xE2\x82\xAC";
   const String encoded = HTMLEncodeText(text);
@@ -145,12 +153,7 @@ TEST(HTMLTextOperations, UnhighlightingGivesBackTheTextAsItWas) {
 // back as it was once the highlight is taken out, and the highlighted text shows what the text
 // showed.
 TEST(HTMLTextOperations, AngleReferencesSurviveAHighlight) {
-  auto shown = [](const String& Html) {
-    TBitmap bmp(400, 40);
-    THTMLRenderResult result;
-    RenderHTMLText(bmp.Canvas(), Html, Rect(0, 0, 400, 40), THTMLRenderParams(), result);
-    return result.PlainText;
-  };
+  auto shown = [](const String& Html) { return RenderedText(Html, 400); };
   for (const String text : {"a &#60; x", "x &#062; y > 2", "<b>x</b> &#60;&#0060;", "&#60;x&#62; &lt; <i>x</i>"}) {
     SCOPED_TRACE(text);
     const String hilit = HilightInHTML(text, "x", "hi", true);
@@ -165,12 +168,7 @@ TEST(HTMLTextOperations, AngleReferencesSurviveAHighlight) {
 // match gets its tags, and the highlighted text shows the text; taking the tags out gives it
 // back exactly. In a text with mark-up the renderer's tags stay tags.
 TEST(HTMLTextOperations, AnglesOfATextWithoutMarkUpAreSearchedAsText) {
-  auto shown = [](const String& Html) {
-    TBitmap bmp(600, 40);
-    THTMLRenderResult result;
-    RenderHTMLText(bmp.Canvas(), Html, Rect(0, 0, 600, 40), THTMLRenderParams(), result);
-    return result.PlainText;
-  };
+  auto shown = [](const String& Html) { return RenderedText(Html, 600); };
   const struct {
     const char* Text;
     const char* Search;
@@ -196,12 +194,7 @@ TEST(HTMLTextOperations, AnglesOfATextWithoutMarkUpAreSearchedAsText) {
 // A match never cuts a reference in two: the highlighted text shows what the text showed,
 // with the tags around whole characters only.
 TEST(HTMLTextOperations, MatchesLeaveEntitiesWhole) {
-  auto shown = [](const String& Html) {
-    TBitmap bmp(400, 40);
-    THTMLRenderResult result;
-    RenderHTMLText(bmp.Canvas(), Html, Rect(0, 0, 400, 40), THTMLRenderParams(), result);
-    return result.PlainText;
-  };
+  auto shown = [](const String& Html) { return RenderedText(Html, 400); };
   const struct {
     const char* text;
     const char* search;
@@ -231,12 +224,7 @@ TEST(HTMLTextOperations, MatchesLeaveEntitiesWhole) {
 // the tags around the matches, and taking them out (or reading the text as it was) gives back
 // exactly the text, also where a "<e>" stands inside such a tag.
 TEST(HTMLTextOperations, AnglesThatCloseNoTagInMarkUp) {
-  auto shown = [](const String& Html) {
-    TBitmap bmp(600, 40);
-    THTMLRenderResult result;
-    RenderHTMLText(bmp.Canvas(), Html, Rect(0, 0, 600, 40), THTMLRenderParams(), result);
-    return result.PlainText;
-  };
+  auto shown = [](const String& Html) { return RenderedText(Html, 600); };
   const struct {
     const char* Text;
     const char* Search;

@@ -2795,7 +2795,6 @@ class Walk {
   // The real rows of filter level Level that come back, ascending; the others of the level lie
   // under a contracted node and are the node's from now on.
   std::vector<int> LevelRowsBack(int Level) {
-    const int all = static_cast<int>(M.Shown.size() + M.Store.size());
     std::vector<std::pair<int, int>> held;
     for (int k = 0; k < static_cast<int>(M.Shown.size()); ++k)
       if (const String& mark = M.Shown[static_cast<size_t>(k)].Carried[0]; IsContracted(mark))
